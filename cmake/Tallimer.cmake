@@ -1,0 +1,40 @@
+# Flags every target of the project shares, and the helpers that add tests.
+include_guard(GLOBAL)
+
+add_library(tallimer_common INTERFACE)
+target_compile_features(tallimer_common INTERFACE cxx_std_20)
+target_compile_options(tallimer_common INTERFACE
+  -Wall -Wextra -Wpedantic
+  # The money arithmetic is defined step by step in 80-bit extended precision:
+  # no fused multiply-adds and no value-changing optimisations may alter it.
+  -ffp-contract=off -fno-fast-math)
+target_compile_definitions(tallimer_common INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_CAST_FROM_BYTEARRAY)
+
+if(TALLIMER_SANITIZE)
+  target_compile_options(tallimer_common INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(tallimer_common INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tallimer_add_gtest(NAME SOURCES... LIBS...): a GoogleTest suite for pure code.
+function(tallimer_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tallimer_common GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "unit" ENVIRONMENT "LC_ALL=C.UTF-8")
+endfunction()
+
+# tallimer_add_qttest(NAME SOURCES... LIBS...): a QtTest suite for widgets, run offscreen
+# so that it needs no display of the person who runs it.
+function(tallimer_add_qttest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tallimer_common Qt6::Test Qt6::Widgets)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "widget"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_US.UTF-8;QT_FONT_DPI=96;QT_SCALE_FACTOR=1")
+endfunction()
