@@ -1,0 +1,23 @@
+#pragma once
+// The guard that the window system's dispatch puts around every event handler: an error
+// that escapes a handler is shown in the error box, and the event loop goes on. Qt does
+// not carry C++ exceptions through its event loop, so every place where an event enters
+// the program's own code calls its handler through RunGuarded.
+
+#include <QString>
+#include <functional>
+
+// Runs handler; any exception that escapes it reaches ShowErrorBox. Never throws.
+void RunGuarded(const std::function<void()>& handler) noexcept;
+
+// The error box: the message with one "." after it, the application title as caption,
+// a stop icon and one OK button, modal over every window of the program.
+void ShowErrorBox(const QString& message);
+
+// The caption of every error box (the application title).
+void SetErrorBoxCaption(const QString& caption);
+QString ErrorBoxCaption();
+
+// Tests replace the modal box so that nothing waits for a person. Pass nullptr to restore it.
+using ErrorBoxPresenter = std::function<void(const QString& caption, const QString& text)>;
+void SetErrorBoxPresenter(ErrorBoxPresenter presenter);
