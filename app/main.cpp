@@ -1,0 +1,16 @@
+// Start-up: the application object, its title and help file, the one window, the event loop.
+
+#include "Application.h"
+#include "Setup.h"
+#include "Termination.h"
+
+int main(int argc, char** argv)
+{
+    TApplication application(argc, argv);
+    application.SetTitle(QStringLiteral("Tallimer"));
+    application.SetHelpFile(QStringLiteral("Roth.hlp"));
+    if (!application.CreateForm(Setup))
+        return 1;
+    InstallSessionEndHandlers();
+    return application.Run();
+}
