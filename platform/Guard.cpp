@@ -35,13 +35,17 @@ void SetErrorBoxCaption(const QString& value) { caption() = value; }
 QString ErrorBoxCaption() { return caption(); }
 void SetErrorBoxPresenter(ErrorBoxPresenter value) { presenter() = std::move(value); }
 
+void ShowStopBox(const QString& title, const QString& text)
+{
+    if (presenter())
+        presenter()(title, text);
+    else
+        showModalBox(title, text);
+}
+
 void ShowErrorBox(const QString& message)
 {
-    const QString text = message + u'.';
-    if (presenter())
-        presenter()(caption(), text);
-    else
-        showModalBox(caption(), text);
+    ShowStopBox(caption(), message + u'.');
 }
 
 void RunGuarded(const std::function<void()>& handler) noexcept

@@ -14,6 +14,10 @@ void RunGuarded(const std::function<void()>& handler) noexcept;
 // a stop icon and one OK button, modal over every window of the program.
 void ShowErrorBox(const QString& message);
 
+// A stop box with one OK button, modal over every window of the program (or handed to
+// the presenter that a test installed).
+void ShowStopBox(const QString& caption, const QString& text);
+
 // The caption of every error box (the application title).
 void SetErrorBoxCaption(const QString& caption);
 QString ErrorBoxCaption();

@@ -1,0 +1,84 @@
+#pragma once
+// The window controls the form is built from: labels that size themselves to their
+// captions, push buttons, the help button, panels and pictures.
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <functional>
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// A text label drawn on its own box in its own colour. Whenever its caption or font
+// changes it takes the size of the caption on one line; a right-justified label keeps
+// its right edge, the others their left edge.
+class TLabel final : public QLabel {
+public:
+    explicit TLabel(QWidget* parent);
+
+    void SetCaption(const QString& caption);
+    QString Caption() const { return text(); }
+    void SetAlignment(TAlignment alignment);
+    TAlignment Alignment() const { return m_alignment; }
+    void SetColor(const QColor& color);
+
+    // Fits the box to the caption now (as after loading the form).
+    void AutoSize();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    TAlignment m_alignment = TAlignment::taLeftJustify;
+    bool m_sizing = false;
+};
+
+// A push button. Space and Enter press it while it has the focus; a letter alone presses
+// the button of the window whose mnemonic it is. It is never a default button.
+class TButton : public QPushButton {
+public:
+    explicit TButton(QWidget* parent);
+
+    std::function<void()> OnClick;
+
+    // What a press does; the help button replaces the ordinary click.
+    virtual void Press();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The help button: its press asks for the help topic of its place in the window instead
+// of running a click handler, and its mnemonic (Alt+H) does so without taking the focus.
+class TBitBtn final : public TButton {
+public:
+    explicit TBitBtn(QWidget* parent);
+
+    // Called with the button's help topic when it is pressed.
+    std::function<void(int)> OnHelp;
+
+    void Press() override;
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+// A rectangle with a raised one-pixel bevel that holds other controls; never focused.
+class TPanel final : public QFrame {
+public:
+    explicit TPanel(QWidget* parent);
+    void SetColor(const QColor& color);
+};
+
+// A picture drawn by a function at the screen's own resolution, so it stays sharp.
+class TImage final : public QWidget {
+public:
+    using Painter = std::function<void(QPainter&, const QSize&)>;
+    TImage(QWidget* parent, Painter painter);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Painter m_painter;
+};
