@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# e2e.sh [-b BUILD_DIR] [TEST...]: runs the end-to-end suite, the built program as its own
+# process under a private X server, window manager, accessibility bus and print server.
+# TEST names unittest modules, classes or methods of e2e/ (default: all of them).
+# Installs what is missing; builds BUILD_DIR (default build-e2e) if it has no program yet.
+# E2E_KEEP=1 keeps the session's folder (logs, printed PDFs) for a look afterwards.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build-e2e
+if [[ "${1:-}" == "-b" ]]; then build=$2; shift 2; fi
+
+[[ -n "${E2E_NO_SETUP:-}" ]] || "$root/scripts/setup.sh"
+if [[ ! -x "$build/bin/tallimer" ]]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" -j2 --target tallimer tallimer-help
+fi
+export TALLIMER_BIN=$build/bin/tallimer
+export TALLIMER_HELP_BIN=$build/bin/tallimer-help
+
+# shellcheck source=../e2e/session.sh
+source "$root/e2e/session.sh"
+trap session_stop EXIT
+trap 'exit 130' INT TERM
+session_start
+
+# The regional settings that the expected texts are written for.
+export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 QT_SCALE_FACTOR=1
+
+cd "$root/e2e"
+if (($#)); then
+    /usr/bin/python3 -m unittest -v "$@"
+else
+    /usr/bin/python3 -m unittest discover -v -s "$root/e2e" -p 'test_*.py'
+fi
