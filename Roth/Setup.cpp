@@ -1,0 +1,211 @@
+#include "Setup.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <vector>
+
+#include "Pictures.h"
+#include "Regional.h"
+#include "SetupDefinition.h"
+#include "help/HelpContext.h"
+#include "help/HelpEngine.h"
+
+TSetup* Setup = nullptr;
+
+namespace {
+
+using namespace setup_definition;
+
+constexpr qreal kDesignPixelsPerInch = 96.0;
+
+// Positions are for a screen of 96 pixels per inch. On another screen the font follows
+// the screen and, when its text height changes, every control's edges follow the font.
+class Scaler {
+public:
+    Scaler(const char* family, int designPixels, qreal pixelsPerInch)
+        : m_font(QString::fromUtf8(family))
+    {
+        m_font.setStyleHint(QFont::SansSerif);
+        m_font.setPixelSize(designPixels);
+        const int designHeight = QFontMetrics(m_font).height();
+        m_font.setPixelSize(qMax(1, qRound(designPixels * pixelsPerInch / kDesignPixelsPerInch)));
+        m_numerator = QFontMetrics(m_font).height();
+        m_denominator = designHeight;
+    }
+
+    const QFont& Font() const { return m_font; }
+
+    QRect Rect(int left, int top, int width, int height) const
+    {
+        if (m_numerator == m_denominator)
+            return QRect(left, top, width, height);
+        const int l = Edge(left), t = Edge(top);
+        return QRect(l, t, Edge(left + width) - l, Edge(top + height) - t);
+    }
+
+    QSize Size(QSize size) const { return QSize(Edge(size.width()), Edge(size.height())); }
+
+private:
+    int Edge(int value) const { return qRound(qreal(value) * m_numerator / m_denominator); }
+
+    QFont m_font;
+    int m_numerator = 1;
+    int m_denominator = 1;
+};
+
+qreal screenPixelsPerInch()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch;
+}
+
+// The definition writes its default texts with "."; the fields show the regional point.
+std::u32string withRegionalPoint(const char* text)
+{
+    std::u32string result;
+    for (const char* c = text; *c; ++c)
+        result += *c == '.' ? CurrentRegionalSettings().DecimalSep : char32_t(*c);
+    return result;
+}
+
+QString withoutColon(const char* caption)
+{
+    QString text = QString::fromUtf8(caption);
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+TSetup::TSetup() : TForm(kWindow.OuterSize, kWindow.ControlsExtent)
+{
+    Setup = this;
+    BuildFromDefinition();
+}
+
+std::array<TLabel*, 16> TSetup::ResultLabels() const
+{
+    return {Label22, Label23, Label24, Label25, Label26, Label27, Label28, Label29,
+            Label30, Label31, Label32, Label33, Label34, Label35, Label36, Label37};
+}
+
+void TSetup::BuildFromDefinition()
+{
+    const Scaler scale(kWindow.FontFamily, kWindow.FontPixelHeight, screenPixelsPerInch());
+    setWindowTitle(QString::fromUtf8(kWindow.Caption));
+    setWindowIcon(ApplicationIcon());
+    setFont(scale.Font());
+    Client()->setMinimumSize(scale.Size(kWindow.ControlsExtent));
+    QWidget* client = Client();
+    QFont bold = scale.Font();
+    bold.setBold(true);
+
+    std::vector<std::pair<int, QWidget*>> tabStops;
+
+    for (const setup_definition::Field& def : kFields) {
+        auto* field = new TMaskEdit(client);
+        field->setObjectName(QString::fromUtf8(def.Name));
+        field->setGeometry(scale.Rect(def.Left, def.Top, def.Width, 21));
+        field->SetEditMask(QString::fromUtf8(def.EditMask));
+        field->SetMaxLength(def.MaxLength);
+        field->SetText(withRegionalPoint(def.Text));
+        field->setAccessibleName(QString::fromUtf8(def.Meaning));
+        SetHelpContext(field, def.HelpContext);
+        if (def.OnKeyPress)
+            field->OnKeyPress = [this, field, handler = def.OnKeyPress](char32_t& key) { (this->*handler)(field, key); };
+        if (def.OnExit)
+            field->OnExit = [this, field, handler = def.OnExit] { (this->*handler)(field); };
+        this->*def.Member = field;
+        tabStops.emplace_back(def.TabOrder, field);
+    }
+
+    const auto makeLabel = [&](QWidget* parent, const char* name, const char* caption, QRect box,
+                               TAlignment alignment, const QFont& font) {
+        auto* label = new TLabel(parent);
+        label->setObjectName(QString::fromUtf8(name));
+        label->setGeometry(box);
+        label->SetAlignment(alignment);
+        label->setFont(font);
+        label->SetCaption(QString::fromUtf8(caption));
+        label->AutoSize();
+        return label;
+    };
+
+    for (const setup_definition::Label& def : kLabels)
+        this->*def.Member = makeLabel(client, def.Name, def.Caption, scale.Rect(def.Left, def.Top, def.Width, 13),
+                                      def.Alignment, def.Bold ? bold : scale.Font());
+
+    std::array<TPanel*, 2> panels{};
+    for (std::size_t i = 0; i < kPanels.size(); ++i) {
+        const setup_definition::Panel& def = kPanels[i];
+        auto* panel = new TPanel(client);
+        panel->setObjectName(QString::fromUtf8(def.Name));
+        panel->setGeometry(scale.Rect(def.Left, def.Top, def.Width, def.Height));
+        panel->SetColor(Qt::white);
+        panel->setAccessibleName(QString::fromUtf8(def.Heading));
+        SetHelpContext(panel, def.HelpContext);
+        this->*def.Member = panel;
+        panels[i] = panel;
+    }
+
+    for (const setup_definition::ResultRow& row : kResultRows) {
+        this->*row.CaptionMember = makeLabel(client, row.CaptionName, row.Caption,
+                                             scale.Rect(row.CaptionLeft, row.Top, row.CaptionWidth, 13),
+                                             TAlignment::taRightJustify, scale.Font());
+        const std::pair<TLabel* TSetup::*, const char*> values[] = {{row.OrdinaryMember, row.OrdinaryName},
+                                                                    {row.RothMember, row.RothName}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            TLabel* value = makeLabel(panels[i], values[i].second, values[i].second,
+                                      scale.Rect(kResultLabel.Left, row.TopInPanel, kResultLabel.Width, kResultLabel.Height),
+                                      TAlignment::taRightJustify, scale.Font());
+            value->SetColor(Qt::white);
+            // Read as its value together with its row and panel.
+            value->setAccessibleDescription(withoutColon(row.Caption) + QStringLiteral(", ") +
+                                            QString::fromUtf8(kPanels[i].Heading));
+            this->*values[i].first = value;
+        }
+    }
+
+    for (const setup_definition::Button& def : kButtons) {
+        auto* button = new TButton(client);
+        button->setObjectName(QString::fromUtf8(def.Name));
+        button->setGeometry(scale.Rect(def.Left, def.Top, def.Width, def.Height));
+        button->setText(QString::fromUtf8(def.Caption));
+        button->OnClick = [this, handler = def.OnClick] { (this->*handler)(this); };
+        this->*def.Member = button;
+        tabStops.emplace_back(def.TabOrder, button);
+    }
+
+    auto* help = new TBitBtn(client);
+    help->setObjectName(QString::fromUtf8(kHelpButton.Name));
+    help->setGeometry(scale.Rect(kHelpButton.Left, kHelpButton.Top, kHelpButton.Width, kHelpButton.Height));
+    help->setText(QString::fromUtf8(kHelpButton.Caption));
+    help->setIcon(HelpGlyph());
+    help->setIconSize(scale.Size(QSize(18, 18)));
+    help->setAccessibleName(QStringLiteral("Help"));
+    SetHelpContext(help, kHelpButton.HelpContext);
+    help->OnHelp = [](int context) { RequestHelp(context); };
+    this->*kHelpButton.Member = help;
+    tabStops.emplace_back(kHelpButton.TabOrder, help);
+
+    auto* banner = new TImage(client, PaintBanner);
+    banner->setObjectName(QString::fromUtf8(kBanner.Name));
+    banner->setGeometry(scale.Rect(kBanner.Left, kBanner.Top, kBanner.Width, kBanner.Height));
+    banner->setAccessibleName(QStringLiteral("Tallimer: ordinary IRA or Roth IRA"));
+    this->*kBanner.Member = banner;
+
+    std::sort(tabStops.begin(), tabStops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabStops.size(); ++i)
+        QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+
+    OnShow = [this] { FormShow(this); };
+    OnHelpKey = [](QWidget* focused) {
+        if (const int context = FindHelpContext(focused))
+            RequestHelp(context);
+    };
+    // The first control in tab order has the focus when the window becomes active.
+    tabStops.front().second->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The kinds of rows that make up the window's definition (SetupDefinition.cpp).
+
+#include <QSize>
+#include <span>
+
+#include "Setup.h"
+
+namespace setup_definition {
+
+using KeyPressHandler = void (TSetup::*)(QObject*, char32_t&);
+using ExitHandler = void (TSetup::*)(QObject*);
+using ClickHandler = void (TSetup::*)(QObject*);
+
+struct Window {
+    const char* Caption;
+    QSize OuterSize;       // frame and title bar included
+    QSize ControlsExtent;  // right-most and lowest edge of the controls
+    const char* FontFamily;
+    int FontPixelHeight;   // at 96 pixels per inch
+};
+
+struct Field {
+    TMaskEdit* TSetup::*Member;
+    const char* Name;
+    int Left, Top, Width;
+    const char* EditMask;
+    int MaxLength;
+    const char* Text;  // with "." for the decimal point
+    int TabOrder;
+    int HelpContext;
+    KeyPressHandler OnKeyPress;  // null for the age fields
+    ExitHandler OnExit;
+    const char* Meaning;  // what a screen reader announces
+};
+
+struct Label {
+    TLabel* TSetup::*Member;
+    const char* Name;
+    const char* Caption;
+    int Left, Top, Width;
+    TAlignment Alignment;
+    bool Bold;
+};
+
+struct Panel {
+    TPanel* TSetup::*Member;
+    const char* Name;
+    int Left, Top, Width, Height;
+    int HelpContext;
+    const char* Heading;
+};
+
+// One row of the result area: its caption on the window and a value on each panel.
+struct ResultRow {
+    TLabel* TSetup::*CaptionMember;
+    const char* CaptionName;
+    const char* Caption;
+    int CaptionLeft, CaptionWidth, Top;
+    TLabel* TSetup::*OrdinaryMember;
+    const char* OrdinaryName;
+    TLabel* TSetup::*RothMember;
+    const char* RothName;
+    int TopInPanel;
+};
+
+struct ResultLabel {
+    int Left, Width, Height;
+};
+
+struct Button {
+    TButton* TSetup::*Member;
+    const char* Name;
+    const char* Caption;
+    int Left, Top, Width, Height;
+    int TabOrder;
+    ClickHandler OnClick;
+};
+
+struct HelpButton {
+    TBitBtn* TSetup::*Member;
+    const char* Name;
+    const char* Caption;
+    int Left, Top, Width, Height;
+    int TabOrder;
+    int HelpContext;
+};
+
+struct Image {
+    TImage* TSetup::*Member;
+    const char* Name;
+    int Left, Top, Width, Height;
+};
+
+extern const Window kWindow;
+extern const std::span<const Field> kFields;
+extern const std::span<const Label> kLabels;
+extern const std::span<const Panel> kPanels;
+extern const std::span<const ResultRow> kResultRows;
+extern const ResultLabel kResultLabel;
+extern const std::span<const Button> kButtons;
+extern const HelpButton kHelpButton;
+extern const Image kBanner;
+
+}  // namespace setup_definition
