@@ -1,6 +1,5 @@
 #include "Setup.h"
 
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "Pictures.h"
 #include "Regional.h"
+#include "Scaling.h"
 #include "SetupDefinition.h"
 #include "help/HelpContext.h"
 #include "help/HelpEngine.h"
@@ -18,47 +18,10 @@ namespace {
 
 using namespace setup_definition;
 
-constexpr qreal kDesignPixelsPerInch = 96.0;
-
-// Positions are for a screen of 96 pixels per inch. On another screen the font follows
-// the screen and, when its text height changes, every control's edges follow the font.
-class Scaler {
-public:
-    Scaler(const char* family, int designPixels, qreal pixelsPerInch)
-        : m_font(QString::fromUtf8(family))
-    {
-        m_font.setStyleHint(QFont::SansSerif);
-        m_font.setPixelSize(designPixels);
-        const int designHeight = QFontMetrics(m_font).height();
-        m_font.setPixelSize(qMax(1, qRound(designPixels * pixelsPerInch / kDesignPixelsPerInch)));
-        m_numerator = QFontMetrics(m_font).height();
-        m_denominator = designHeight;
-    }
-
-    const QFont& Font() const { return m_font; }
-
-    QRect Rect(int left, int top, int width, int height) const
-    {
-        if (m_numerator == m_denominator)
-            return QRect(left, top, width, height);
-        const int l = Edge(left), t = Edge(top);
-        return QRect(l, t, Edge(left + width) - l, Edge(top + height) - t);
-    }
-
-    QSize Size(QSize size) const { return QSize(Edge(size.width()), Edge(size.height())); }
-
-private:
-    int Edge(int value) const { return qRound(qreal(value) * m_numerator / m_denominator); }
-
-    QFont m_font;
-    int m_numerator = 1;
-    int m_denominator = 1;
-};
-
 qreal screenPixelsPerInch()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch;
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
 // The definition writes its default texts with "."; the fields show the regional point.
@@ -94,7 +57,7 @@ std::array<TLabel*, 16> TSetup::ResultLabels() const
 
 void TSetup::BuildFromDefinition()
 {
-    const Scaler scale(kWindow.FontFamily, kWindow.FontPixelHeight, screenPixelsPerInch());
+    const TFormScaling scale(QString::fromUtf8(kWindow.FontFamily), kWindow.FontPixelHeight, screenPixelsPerInch());
     setWindowTitle(QString::fromUtf8(kWindow.Caption));
     setWindowIcon(ApplicationIcon());
     setFont(scale.Font());

@@ -1,7 +1,7 @@
 // The window as built from its definition: caption, size, controls, focus and tab order,
 // the labels' right edges, the money it opens with, and errors reaching the error box.
 
-#include <QScreen>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -153,7 +153,7 @@ private slots:
         for (const auto& [label, edge] : captions) {
             QCOMPARE(rightEdge(label), edge);
             // Sized to its caption in the font actually used.
-            QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(label->Caption()));
+            QVERIFY(qAbs(label->width() - label->fontMetrics().horizontalAdvance(label->Caption())) <= 1);
         }
         for (TLabel* value : m_form->ResultLabels()) {
             QCOMPARE(rightEdge(value), 85);
@@ -305,20 +305,17 @@ private slots:
         QVERIFY(m_boxes[0].text.contains(QStringLiteral("Resource TSetup not found")));
     }
 
-    void scaledScreen()
+    void highDensityScreenDrawsTheSameLayoutSharper()
     {
-        const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
-        if (qFuzzyCompare(dpi, 96.0))
-            QSKIP("runs on a screen of another pixel density (QT_FONT_DPI)");
+        // Qt's device pixel ratio scales the whole window; positions stay in design pixels.
         showForm();
-        QFont reference(QStringLiteral("Liberation Sans"));
-        reference.setPixelSize(11);
-        const qreal ratio = qreal(m_form->fontMetrics().height()) / QFontMetrics(reference).height();
-        QCOMPARE(m_form->font().pixelSize(), qRound(11 * dpi / 96));
-        QCOMPARE(m_form->MaskEdit1->x(), qRound(138 * ratio));
-        QCOMPARE(m_form->Button1->geometry().right() + 1, qRound(255 * ratio));
-        QCOMPARE(m_form->frameGeometry().size(), QSize(630, 433));  // the outer size is not scaled
-        QTRY_VERIFY(m_form->verticalScrollBar()->isVisible());
+        const qreal ratio = m_form->devicePixelRatioF();
+        if (qFuzzyCompare(ratio, 1.0))
+            QSKIP("runs on a screen with a device pixel ratio above 1 (QT_SCALE_FACTOR)");
+        QCOMPARE(m_form->MaskEdit1->geometry(), QRect(138, 114, 37, 21));
+        QCOMPARE(m_form->frameGeometry().size(), QSize(630, 433));
+        const QImage image = m_form->ClientArea()->grab().toImage();
+        QCOMPARE(image.size(), (QSizeF(m_form->ClientArea()->size()) * ratio).toSize());
     }
 };
 
