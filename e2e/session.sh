@@ -132,7 +132,8 @@ EOF
     export E2E_PDF_DIR=$session_work/pdf
     session_spawn cupsd cupsd -f -c "$c/etc/cupsd.conf" -s "$c/etc/cups-files.conf"
     session_wait_for "the print server" 15 lpstat -r
-    lpadmin -p TallimerPDF -E -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+    lpadmin -p TallimerPDF -E -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+        2>>"$session_work/log/lpadmin.log"
     lpadmin -d TallimerPDF
     session_wait_for "the PDF queue" 10 sh -c 'lpstat -d | grep -q TallimerPDF'
 }

@@ -30,7 +30,7 @@ export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 QT_SCALE_FACTOR=1
 
 cd "$root/e2e"
 if (($#)); then
-    /usr/bin/python3 -m unittest -v "$@"
+    /usr/bin/python3 -W ignore::DeprecationWarning -m unittest -v "$@"
 else
-    /usr/bin/python3 -m unittest discover -v -s "$root/e2e" -p 'test_*.py'
+    /usr/bin/python3 -W ignore::DeprecationWarning -m unittest discover -v -s "$root/e2e" -p 'test_*.py'
 fi

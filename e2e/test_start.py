@@ -1,0 +1,39 @@
+"""The window as it first appears, and moving around it with the keyboard."""
+
+import unittest
+
+from tallimer_e2e import FIELDS, PANELS, ROWS, TAB_ORDER, TITLE, ProgramTest, key, money, pyatspi, state
+
+
+class WindowAtStart(ProgramTest):
+    def test_title_focus_defaults_and_zero_money(self):
+        p = self.program
+        self.assertEqual(p.frame.name, TITLE)
+        self.assertEqual(p.focused(), "MaskEdit1")
+        # The default inputs, blanks shown as "_".
+        defaults = {"MaskEdit1": "36.00", "MaskEdit2": "28.00", "MaskEdit3": "20.00", "MaskEdit4": "20.00",
+                    "MaskEdit5": "_4.00", "MaskEdit6": "_4.00", "MaskEdit7": "_4.00", "MaskEdit8": "_4.00",
+                    "MaskEdit9": "35", "MaskEdit10": "65", "MaskEdit11": "14.00", "MaskEdit12": "_2.00",
+                    "MaskEdit13": "_______2000.00"}
+        for field, shown in defaults.items():
+            self.assertEqual(p.field_text(field), shown, field)
+        # All sixteen results are zero money, never the labels' design captions.
+        for panel in PANELS:
+            for row in ROWS:
+                self.assertEqual(p.result(row, panel), money("$0.00"), (row, panel))
+        for caption in ("Compute", "Print", "Exit", "Help"):
+            self.assertTrue(state(p.button(caption), pyatspi.STATE_SHOWING), caption)
+
+    def test_tab_walks_the_tab_order_and_never_stops_on_the_panels(self):
+        p = self.program
+        order = TAB_ORDER + ["MaskEdit1"]
+        for expected in order[1:]:
+            key("Tab")
+            p.wait_focus(expected)
+        for expected in reversed(order[:-1]):
+            key("shift+Tab")
+            p.wait_focus(expected)
+
+
+if __name__ == "__main__":
+    unittest.main()
