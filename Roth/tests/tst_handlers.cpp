@@ -1,0 +1,292 @@
+// The window's handlers under real key events: the rewrite of numeric fields on the
+// separator key and on leaving, the errors they report, the age field's check, and
+// Compute filling the sixteen result labels.
+
+#include <QTest>
+
+#include "Application.h"
+#include "Guard.h"
+#include "Regional.h"
+#include "Setup.h"
+
+namespace {
+
+RegionalSettings unitedStates()
+{
+    RegionalSettings s;
+    s.CurrencySymbol = U"$";
+    return s;
+}
+
+// DM after the number, full stop between thousands, decimal comma.
+RegionalSettings germanMarks()
+{
+    RegionalSettings s;
+    s.CurrencySymbol = U"DM";
+    s.CurrencyLayout = 3;
+    s.NegCurrencyLayout = 8;
+    s.ThousandsSep = U'.';
+    s.DecimalSep = U',';
+    return s;
+}
+
+QStringList strings(std::initializer_list<const char*> texts)
+{
+    QStringList result;
+    for (const char* t : texts)
+        result << QString::fromUtf8(t);
+    return result;
+}
+
+QString text(const TMaskEdit* field)
+{
+    return QString::fromStdU32String(field->Text());
+}
+
+}  // namespace
+
+class TestHandlers final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TSetup> m_form;
+    QStringList m_boxes;
+
+    void showForm(const RegionalSettings& settings = unitedStates())
+    {
+        SetCurrentRegionalSettings(settings);
+        m_form = std::make_unique<TSetup>();
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QTRY_VERIFY(m_form->MaskEdit1->hasFocus());
+    }
+
+    // Tab from field to field until target has the focus, as a person would.
+    void tabTo(QWidget* target)
+    {
+        for (int i = 0; i < 20 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
+
+    QStringList captions() const
+    {
+        QStringList result;
+        for (const TLabel* label : m_form->ResultLabels())
+            result << label->Caption();
+        return result;
+    }
+
+private slots:
+    void init()
+    {
+        m_boxes.clear();
+        SetErrorBoxCaption(QStringLiteral("Tallimer"));
+        SetErrorBoxPresenter([this](const QString& caption, const QString& body) {
+            m_boxes << caption + QStringLiteral(" | ") + body;
+        });
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        SetErrorBoxPresenter(nullptr);
+        SetCurrentRegionalSettings(unitedStates());
+    }
+
+    void tabIntoAFieldSelectsItAll()
+    {
+        showForm();
+        QTest::keyClick(m_form->MaskEdit1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_form->MaskEdit2));
+        QCOMPARE(m_form->MaskEdit2->SelStart(), std::size_t(0));
+        QCOMPARE(m_form->MaskEdit2->SelLength(), std::size_t(5));
+    }
+
+    void separatorKeyRewritesBeforeItIsApplied()
+    {
+        showForm();
+        tabTo(m_form->MaskEdit5);
+        // With the whole text selected the first key blanks it: 5 lands on the first position.
+        QTest::keyClick(m_form->MaskEdit5, '5');
+        QCOMPARE(m_form->MaskEdit5->ShownText(), QStringLiteral("5_.__"));
+        QTest::keyClick(m_form->MaskEdit5, '.');
+        QCOMPARE(m_form->MaskEdit5->ShownText(), QStringLiteral("_5.00"));
+        QCOMPARE(m_form->MaskEdit5->SelStart(), std::size_t(3));
+        QTest::keyClick(m_form->MaskEdit5, '2');
+        QCOMPARE(text(m_form->MaskEdit5), QStringLiteral(" 5.20"));
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    void leavingAFieldRewritesIt_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a lone minus becomes negative zero") << "MaskEdit1" << "-" << "-0.00";
+        QTest::newRow("a plus sign is dropped") << "MaskEdit2" << "+5" << " 5.00";
+        QTest::newRow("blanks between digits close up") << "MaskEdit3" << "5 . 5" << " 5.50";
+        QTest::newRow("widest rate") << "MaskEdit4" << "99.99" << "99.99";
+        QTest::newRow("widest negative rate") << "MaskEdit6" << "-9.99" << "-9.99";
+        QTest::newRow("amount, a lone minus") << "MaskEdit13" << "-" << "         -0.00";
+        QTest::newRow("amount, widest") << "MaskEdit13" << "99999999999.99" << "99999999999.99";
+    }
+
+    void leavingAFieldRewritesIt()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        showForm();
+        auto* edit = m_form->findChild<TMaskEdit*>(field);
+        tabTo(edit);
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+        QCOMPARE(text(edit), after);
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    void typingOverTheAmountKeepsTheOtherDigits()
+    {
+        showForm();
+        tabTo(m_form->MaskEdit13);
+        QTest::mouseClick(m_form->MaskEdit13, Qt::LeftButton, {}, QPoint(2, m_form->MaskEdit13->height() / 2));
+        m_form->MaskEdit13->setFocus(Qt::MouseFocusReason);
+        // A click puts the cursor on a position; type over the first four.
+        QTest::keyClick(m_form->MaskEdit13, Qt::Key_Home);
+        QTest::keyClicks(m_form->MaskEdit13, QStringLiteral("2500"));
+        QCOMPARE(m_form->MaskEdit13->ShownText(), QStringLiteral("2500___2000.00"));
+        QTest::keyClick(m_form->MaskEdit13, Qt::Key_Tab);
+        QCOMPARE(text(m_form->MaskEdit13), QStringLiteral("   25002000.00"));
+    }
+
+    void aRefusedTextShowsTheErrorAndKeepsTheText()
+    {
+        showForm();
+        tabTo(m_form->MaskEdit7);
+        QTest::keyClicks(m_form->MaskEdit7, QStringLiteral("5-"));
+        QTest::keyClick(m_form->MaskEdit7, Qt::Key_Tab);
+        QCOMPARE(m_boxes, QStringList{QStringLiteral("Tallimer | '5-.' is not a valid floating point value.")});
+        QCOMPARE(m_form->MaskEdit7->ShownText(), QStringLiteral("5-.__"));
+        // Nothing brings the focus back to it.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_form->MaskEdit8));
+
+        // On the separator key the field keeps its text and its cursor too.
+        m_boxes.clear();
+        tabTo(m_form->MaskEdit11);
+        QTest::keyClicks(m_form->MaskEdit11, QStringLiteral("--"));
+        const std::size_t cursor = m_form->MaskEdit11->SelStart();
+        QTest::keyClick(m_form->MaskEdit11, '.');
+        QCOMPARE(m_boxes, QStringList{QStringLiteral("Tallimer | '--.' is not a valid floating point value.")});
+        QCOMPARE(m_form->MaskEdit11->ShownText(), QStringLiteral("--.__"));
+        QCOMPARE(m_form->MaskEdit11->SelStart(), cursor);
+    }
+
+    void theSeparatorOnADecimalPositionOfACanonicalFieldOnlyBeeps()
+    {
+        showForm();
+        tabTo(m_form->MaskEdit12);
+        QTest::keyClick(m_form->MaskEdit12, Qt::Key_End);
+        QTest::keyClick(m_form->MaskEdit12, Qt::Key_Left);
+        const int beeps = m_form->MaskEdit12->BeepCount();
+        QTest::keyClick(m_form->MaskEdit12, '.');
+        QCOMPARE(m_form->MaskEdit12->BeepCount(), beeps + 1);
+        QCOMPARE(text(m_form->MaskEdit12), QStringLiteral(" 2.00"));
+    }
+
+    void anAgeFieldWithAnUnfilledDigitCannotBeLeft()
+    {
+        showForm();
+        tabTo(m_form->MaskEdit9);
+        const int beeps = m_form->MaskEdit9->BeepCount();
+        QTest::keyClick(m_form->MaskEdit9, '3');
+        QCOMPARE(m_form->MaskEdit9->ShownText(), QStringLiteral("3_"));
+        QTest::keyClick(m_form->MaskEdit9, Qt::Key_Tab);
+        QCOMPARE(m_boxes, QStringList{QStringLiteral("Tallimer | Invalid input value.  Use escape key to abandon changes.")});
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_form->MaskEdit9));
+        QCOMPARE(m_form->MaskEdit9->SelStart(), std::size_t(1));
+        QVERIFY(m_form->MaskEdit9->BeepCount() > beeps);
+        QCOMPARE(text(m_form->MaskEdit9), QStringLiteral("3 "));
+        // Escape gives back the text it had when it was entered; 03 is taken as typed.
+        QTest::keyClick(m_form->MaskEdit9, Qt::Key_Escape);
+        QCOMPARE(text(m_form->MaskEdit9), QStringLiteral("35"));
+        QTest::keyClick(m_form->MaskEdit9, Qt::Key_Home);
+        QTest::keyClicks(m_form->MaskEdit9, QStringLiteral("03"));
+        QTest::keyClick(m_form->MaskEdit9, Qt::Key_Tab);
+        QCOMPARE(text(m_form->MaskEdit9), QStringLiteral("03"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_form->MaskEdit10));
+        QCOMPARE(m_boxes.size(), 1);
+    }
+
+    void computeWithTheDefaultInputs()
+    {
+        showForm();
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(captions(), strings({
+            "     $2,000.00", "   $169,699.75", "   $171,699.75", "    $53,020.88",
+            "   $118,678.87", "       $771.20", "    $21,363.91", "   $140,813.98",
+            "     $2,000.00", "   $169,699.75", "   $171,699.75", "         $0.00",
+            "   $171,699.75", "         $0.00", "         $0.00", "   $171,699.75"}));
+    }
+
+    void computeReadsTheFieldLeftByTheClick()
+    {
+        showForm();
+        tabTo(m_form->MaskEdit9);
+        QTest::keyClicks(m_form->MaskEdit9, QStringLiteral("65"));
+        // The click takes the focus off the field first.
+        m_form->Button1->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+        QCOMPARE(captions().mid(0, 8), strings({
+            "     $2,000.00", "         $0.00", "     $2,000.00", "       $617.60",
+            "     $1,382.40", "       $771.20", "         $0.00", "     $2,153.60"}));
+    }
+
+    void aFieldThatDoesNotConvertStopsComputeBeforeAnyCaptionChanges()
+    {
+        showForm();
+        const QStringList before = captions();
+        // Refused on leaving, so the text stays for Compute to read.
+        tabTo(m_form->MaskEdit4);
+        QTest::keyClicks(m_form->MaskEdit4, QStringLiteral("5-"));
+        QTest::keyClick(m_form->MaskEdit4, Qt::Key_Tab);
+        m_boxes.clear();
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+        QCOMPARE(m_boxes, QStringList{QStringLiteral("Tallimer | '5-.  ' is not a valid floating point value.")});
+        QCOMPARE(captions(), before);
+    }
+
+    void decimalCommaFieldsConvertAndNormaliseLikeDecimalPointOnes()
+    {
+        showForm(germanMarks());
+        QCOMPARE(text(m_form->MaskEdit1), QStringLiteral("36,00"));
+        QCOMPARE(m_form->MaskEdit13->ShownText(), QStringLiteral("_______2000,00"));
+        tabTo(m_form->MaskEdit5);
+        QTest::keyClick(m_form->MaskEdit5, '5');
+        QTest::keyClick(m_form->MaskEdit5, ',');
+        QCOMPARE(m_form->MaskEdit5->ShownText(), QStringLiteral("_5,00"));
+        QCOMPARE(m_form->MaskEdit5->SelStart(), std::size_t(3));
+        QTest::keyClick(m_form->MaskEdit5, '5');
+        QTest::keyClick(m_form->MaskEdit5, Qt::Key_Tab);
+        QCOMPARE(text(m_form->MaskEdit5), QStringLiteral(" 5,50"));
+        // Back to the defaults, then Compute in the regional money format.
+        m_form->MaskEdit5->SetText(U" 4,00");
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(m_form->Label22->Caption(), QStringLiteral("   2.000,00 DM"));
+        QCOMPARE(m_form->Label23->Caption(), QStringLiteral(" 169.699,75 DM"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    app.SetTitle(QStringLiteral("Tallimer"));
+    TestHandlers test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_handlers.moc"
