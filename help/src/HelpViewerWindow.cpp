@@ -1,0 +1,169 @@
+#include "HelpViewerWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include "HelpFileLocator.h"
+#include "HelpRender.h"
+
+namespace {
+constexpr int kTopicRole = Qt::UserRole + 1;
+}
+
+HelpViewerWindow::HelpViewerWindow(QStringList folders, QWidget* parent)
+    : QWidget(parent), m_folders(std::move(folders)), m_list(new QListWidget), m_text(new QTextBrowser)
+{
+    setWindowTitle(QStringLiteral("Tallimer Help"));
+    setObjectName(QStringLiteral("TallimerHelp"));
+    m_list->setObjectName(QStringLiteral("topics"));
+    m_text->setObjectName(QStringLiteral("text"));
+    m_text->setOpenLinks(false);
+    m_text->setOpenExternalLinks(false);
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(m_list);
+    splitter->addWidget(m_text);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 440});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+    resize(680, 480);
+
+    connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item && !m_filling)
+            ShowTopic(item->data(kTopicRole).value<qint32>());
+    });
+    connect(m_text, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (url.scheme() == QLatin1String("topic"))
+            ShowTopic(url.path().toInt());
+    });
+}
+
+QString HelpViewerWindow::CurrentTitle() const
+{
+    if (!m_document || m_topic == 0)
+        return {};
+    const HelpTopic* topic = m_document->Find(m_topic);
+    return topic ? topic->title : QString();
+}
+
+void HelpViewerWindow::ShowRequest(const QString& fileName, const QString& topicText)
+{
+    if (Load(fileName)) {
+        bool ok = false;
+        const std::int32_t number = topicText.trimmed().toInt(&ok);
+        if (!ok)
+            ShowProblem(QStringLiteral("The request named no topic number that could be read (\"%1\").").arg(topicText));
+        else
+            ShowTopic(number);
+    }
+    BringToFront();
+}
+
+void HelpViewerWindow::ShowTopic(std::int32_t number)
+{
+    if (!m_document)
+        return;
+    const HelpTopic* topic = m_document->Find(number);
+    if (!topic) {
+        ShowProblem(QStringLiteral("The help file \"%1\" has no topic %2.\n"
+                                   "The topics it has are listed on the left.")
+                        .arg(QDir::toNativeSeparators(m_path))
+                        .arg(number));
+        return;
+    }
+    m_topic = number;
+    m_problem.clear();
+    m_text->setHtml(RenderTopicHtml(*topic));
+    SelectInList(number);
+}
+
+bool HelpViewerWindow::Load(const QString& fileName)
+{
+    m_document.reset();
+    m_path.clear();
+    const QString path = LocateHelpFile(fileName, m_folders);
+    if (path.isEmpty()) {
+        FillTopicList();
+        QString message;
+        if (QFileInfo(fileName).isAbsolute()) {
+            message = QStringLiteral("The help file \"%1\" does not exist.").arg(QDir::toNativeSeparators(fileName));
+        } else {
+            message = QStringLiteral("The help file \"%1\" was not found. It was looked for in:").arg(fileName);
+            for (const QString& folder : m_folders)
+                message += u'\n' + QDir::toNativeSeparators(folder);
+        }
+        ShowProblem(message);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        FillTopicList();
+        ShowProblem(QStringLiteral("The help file \"%1\" cannot be read: %2.")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    // Read one byte more than a help file may have, so that a huge file is refused whole.
+    const QByteArray data = file.read(HelpParser::kMaxFileSize + 1);
+    HelpParser::Result result = HelpParser::Parse(data);
+    m_path = path;
+    if (!result.document) {
+        FillTopicList();
+        ShowProblem(QStringLiteral("The help file \"%1\" is damaged and cannot be shown:\n%2")
+                        .arg(QDir::toNativeSeparators(path), result.error.Text()));
+        return false;
+    }
+    m_document = std::move(result.document);
+    FillTopicList();
+    return true;
+}
+
+void HelpViewerWindow::ShowProblem(const QString& message)
+{
+    m_topic = 0;
+    m_problem = message;
+    m_text->setHtml(RenderProblemHtml(message));
+    SelectInList(0);
+}
+
+void HelpViewerWindow::FillTopicList()
+{
+    m_filling = true;
+    m_list->clear();
+    if (m_document) {
+        for (const HelpTopic& topic : m_document->Topics()) {
+            auto* item = new QListWidgetItem(topic.title, m_list);
+            item->setData(kTopicRole, QVariant::fromValue<qint32>(topic.number));
+        }
+    }
+    m_filling = false;
+}
+
+void HelpViewerWindow::SelectInList(std::int32_t number)
+{
+    m_filling = true;
+    m_list->setCurrentItem(nullptr);
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->data(kTopicRole).value<qint32>() == number) {
+            m_list->setCurrentRow(row);
+            break;
+        }
+    }
+    m_filling = false;
+}
+
+void HelpViewerWindow::BringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}

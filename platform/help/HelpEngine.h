@@ -1,0 +1,29 @@
+#pragma once
+// The help engine: shows a topic of the help file in the help viewer, a program of its
+// own that is built and installed with this one ("tallimer-help" beside the program).
+// A request goes to the viewer that is already open, if there is one, and otherwise
+// starts it. What the viewer makes of the request (a missing file, a missing topic) it
+// reports in its own window; the program shows nothing.
+
+#include <QString>
+#include <cstdint>
+
+// The help file of every request, as a bare file name ("Roth.hlp"). The viewer looks for
+// it beside its own program and in the installed data folder, never in the working folder.
+void SetHelpFile(const QString& fileName);
+QString HelpFile();
+
+// Asks the viewer to show topic `context` of the help file. False when no help file is
+// set, or when the request could not be handed over (the viewer would not start, or the
+// open viewer did not take it). Callers may ignore the result.
+bool RequestHelp(std::int32_t context);
+
+// The viewer program that RequestHelp starts. Empty (the default) means "tallimer-help"
+// in the folder of the running program; tests name the one they built.
+void SetHelpViewerProgram(const QString& path);
+QString HelpViewerProgram();
+
+// The local channel by which an open viewer takes requests. Empty (the default) means
+// the user's own channel; tests use one of their own so as not to meet a real viewer.
+void SetHelpChannelName(const QString& name);
+QString HelpChannelName();
