@@ -31,16 +31,19 @@ int main(int argc, char** argv)
     image->setGeometry(84, 12, 468, 60);
     ++children;
 
-    // 13 entry fields with a caption beside each (13 + 13), 10 percent signs, 5 headings.
+    // 13 entry fields (ten in pairs on five rows) with 8 captions, 10 percent signs, 5 headings.
     for (int row = 0; row < 13; ++row) {
         const int left = row < 10 ? (row % 2 ? 192 : 138) : 156;
         const int top = row < 10 ? 114 + (row / 2) * 24 : 246 + (row - 10) * 33;
         auto* edit = new QLineEdit(QStringLiteral("36.00"), &window);
         edit->setInputMask(QStringLiteral("##.99;_"));
         edit->setGeometry(left, top, 37, 21);
-        auto* caption = new QLabel(QStringLiteral("Caption %1").arg(row + 1), &window);
-        caption->setGeometry(20, top + 6, 110, 13);
-        children += 2;
+        ++children;
+        if (row >= 10 || row % 2 == 0) {
+            auto* caption = new QLabel(QStringLiteral("Caption %1").arg(row + 1), &window);
+            caption->setGeometry(20, top + 6, 110, 13);
+            ++children;
+        }
     }
     for (int i = 0; i < 10; ++i) {
         auto* percent = new QLabel(QStringLiteral("%"), &window);
@@ -80,7 +83,8 @@ int main(int argc, char** argv)
         if (i == 2) QObject::connect(button, &QPushButton::clicked, &app, &QApplication::quit);
         ++children;
     }
-    Q_ASSERT(children == 67);
+    if (children != 67)
+        qFatal("the bare window has %d widgets, not the form's 67", children);
     window.show();
     return app.exec();
 }
