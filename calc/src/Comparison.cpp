@@ -1,0 +1,149 @@
+#include "calc/Comparison.h"
+
+#include <cstdint>
+
+namespace {
+
+using Ext = long double;
+
+// Each step below converts the doubles it reads to extended, computes the whole
+// expression in extended, left to right, and rounds once to double when it stores the result.
+inline Ext X(double value) { return static_cast<Ext>(value); }
+inline double Store(Ext value) { return static_cast<double>(value); }
+
+// The extended value nearest to 0.01, by which entered percentages are multiplied.
+constexpr Ext kOneHundredth = 0.01L;
+
+ComparisonResults Compute(const ComparisonInputs& in, ComparisonTrace* trace)
+{
+    // Years: integer subtraction; the wrap of out-of-range ages is defined instead of undefined.
+    const auto years = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(in.RetireAge) - static_cast<std::uint32_t>(in.AgeNow));
+
+    // GrowthBase and Growth stay extended into the step that uses them.
+    const Ext growthBase = (1.0L + X(in.CapGainsROI)) + X(in.DividendROI);
+    const Ext growth = IntegralPower(growthBase, years);
+
+    const double earnings = Store((growth - 1.0L) * X(in.Amount));
+    const double total = Store(X(in.Amount) + X(earnings));
+
+    // State tax on the total, plus federal tax on what the state tax leaves.
+    const double taxLiability = Store((X(total) - X(total) * X(in.StateIncomeRet)) * X(in.FedIncomeRet) +
+                                      X(total) * X(in.StateIncomeRet));
+    const double cashValue = Store(X(total) - X(taxLiability));
+    // The income tax saved now, in the same order of operations.
+    const double taxSavings = Store((X(in.Amount) - X(in.Amount) * X(in.StateIncomeNow)) * X(in.FedIncomeNow) +
+                                    X(in.Amount) * X(in.StateIncomeNow));
+
+    // The tax savings invested in a taxable account, taxed every year at the rates of now:
+    // once for each year from AgeNow + 1 up to RetireAge.
+    const std::int64_t yearCount = static_cast<std::int64_t>(in.RetireAge) - in.AgeNow;
+    double savingsBalance = taxSavings;
+    for (std::int64_t year = 0; year < yearCount; ++year) {
+        const double yearCapGains = Store(X(savingsBalance) * X(in.CapGainsROI));
+        const double yearDividends = Store(X(savingsBalance) * X(in.DividendROI));
+        const double yearTax = Store(((X(yearDividends) * X(in.FedIncomeNow) + X(yearDividends) * X(in.StateIncomeNow)) +
+                                      X(yearCapGains) * X(in.FedCapGainsNow)) +
+                                     X(yearCapGains) * X(in.StateCapGainsNow));
+        savingsBalance = Store(((X(savingsBalance) + X(yearCapGains)) + X(yearDividends)) - X(yearTax));
+        if (trace && year == 0) {
+            trace->FirstYearCapGains = yearCapGains;
+            trace->FirstYearDividends = yearDividends;
+            trace->FirstYearTax = yearTax;
+            trace->FirstYearBalance = savingsBalance;
+        }
+    }
+
+    const double savingsEarnings = Store(X(savingsBalance) - X(taxSavings));
+    const double comparableValue = Store((X(cashValue) + X(taxSavings)) + X(savingsEarnings));
+
+    // Growth, earnings and total once more on the same inputs give the Roth IRA the same earnings and total.
+    const Ext rothGrowth = IntegralPower((1.0L + X(in.CapGainsROI)) + X(in.DividendROI), years);
+    const double rothEarnings = Store((rothGrowth - 1.0L) * X(in.Amount));
+    const double rothTotal = Store(X(in.Amount) + X(rothEarnings));
+
+    if (trace) {
+        trace->Years = years;
+        trace->GrowthBase = growthBase;
+        trace->Growth = growth;
+        trace->FinalSavingsBalance = savingsBalance;
+    }
+
+    ComparisonResults out;
+    out.Amount = in.Amount;
+    out.Earnings = earnings;
+    out.Total = total;
+    out.TaxLiability = taxLiability;
+    out.CashValue = cashValue;
+    out.TaxSavings = taxSavings;
+    out.SavingsEarnings = savingsEarnings;
+    out.ComparableValue = comparableValue;
+    out.RothAmount = in.Amount;
+    out.RothEarnings = rothEarnings;
+    out.RothTotal = rothTotal;
+    out.RothTaxLiability = 0.0;
+    out.RothCashValue = rothTotal;
+    out.RothTaxSavings = 0.0;
+    out.RothSavingsEarnings = 0.0;
+    out.RothComparableValue = rothTotal;
+    return out;
+}
+
+double ReadRate(const std::u32string& text, char32_t decimalSep)
+{
+    return Store(ParseNumber(text, decimalSep) * kOneHundredth);
+}
+
+}  // namespace
+
+ComparisonResults ComputeComparison(const ComparisonInputs& inputs) { return Compute(inputs, nullptr); }
+
+ComparisonResults ComputeComparison(const ComparisonInputs& inputs, ComparisonTrace& trace)
+{
+    trace = ComparisonTrace{};
+    return Compute(inputs, &trace);
+}
+
+long double IntegralPower(long double base, std::int32_t n)
+{
+    long double r = 1.0L;
+    if (n == 0)
+        return r;
+    // |n| in unsigned arithmetic, so that the smallest 32-bit integer has a magnitude too.
+    std::uint32_t k = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+    long double x = base;
+    for (;;) {
+        const std::uint32_t bit = k & 1u;
+        k >>= 1;
+        if (bit) {
+            r = r * x;
+            if (k == 0)
+                break;
+        }
+        x = x * x;
+    }
+    if (n < 0)
+        r = 1.0L / r;
+    return r;
+}
+
+ComparisonInputs ReadComparisonInputs(const ComparisonFieldTexts& t, char32_t decimalSep)
+{
+    // Read strictly in field order, so that the first text that does not convert is the one
+    // reported; the two capital gains rates at retirement are converted only for that check.
+    ComparisonInputs in;
+    in.FedIncomeNow = ReadRate(t[0], decimalSep);
+    in.FedIncomeRet = ReadRate(t[1], decimalSep);
+    in.FedCapGainsNow = ReadRate(t[2], decimalSep);
+    (void)ReadRate(t[3], decimalSep);
+    in.StateIncomeNow = ReadRate(t[4], decimalSep);
+    in.StateIncomeRet = ReadRate(t[5], decimalSep);
+    in.StateCapGainsNow = ReadRate(t[6], decimalSep);
+    (void)ReadRate(t[7], decimalSep);
+    in.AgeNow = ParseInteger(t[8]);
+    in.RetireAge = ParseInteger(t[9]);
+    in.CapGainsROI = ReadRate(t[10], decimalSep);
+    in.DividendROI = ReadRate(t[11], decimalSep);
+    in.Amount = Store(ParseNumber(t[12], decimalSep));
+    return in;
+}
