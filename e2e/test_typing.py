@@ -128,5 +128,23 @@ class AgeField(ProgramTest):
         self.assertTrue(p.no_error_box())
 
 
+class EnterKey(ProgramTest):
+    def test_enter_checks_an_age_in_place_and_presses_no_button(self):
+        p = self.program
+        p.focus_field("MaskEdit10")
+        type_text("6")
+        key("Return")
+        self.assertErrorBox("Invalid input value.  Use escape key to abandon changes")
+        p.wait_focus("MaskEdit10")
+        type_text("0")
+        self.assertShown("MaskEdit10", "60")
+        key("Return")
+        self.assertTrue(p.no_error_box())
+        self.assertEqual(p.focused(), "MaskEdit10")
+        # No button is the default one: the results are still the zeros of the start.
+        self.assertEqual(set(p.results().values()), {"         $0.00"})
+        self.assertIsNone(p.process.poll())
+
+
 if __name__ == "__main__":
     unittest.main()
