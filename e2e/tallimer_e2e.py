@@ -99,15 +99,10 @@ def text_of(accessible):
 
 
 def click(accessible):
+    # No --sync: xdotool waits for a motion that never comes when the pointer is already there.
     x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
-    xdotool("click", "1")
-
-
-def click_at(accessible, fraction_x):
-    """A click at a fraction of the control's width, at half its height."""
-    x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xdotool("mousemove", "--sync", x + int(w * fraction_x), y + h // 2)
+    xdotool("mousemove", x + w // 2, y + h // 2)
+    time.sleep(0.05)
     xdotool("click", "1")
 
 

@@ -4,6 +4,7 @@
 # TEST names unittest modules, classes or methods of e2e/ (default: all of them).
 # Installs what is missing; builds BUILD_DIR (default build-e2e) if it has no program yet.
 # E2E_KEEP=1 keeps the session's folder (logs, printed PDFs) for a look afterwards.
+# E2E_RUN=SCRIPT.py runs that Python script in the session instead (for looking into a test).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-e2e
@@ -29,6 +30,7 @@ export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 QT_SCALE_FACTOR=1
 
 cd "$root/e2e"
+if [[ -n "${E2E_RUN:-}" ]]; then exec /usr/bin/python3 -W ignore::DeprecationWarning "$E2E_RUN"; fi
 if (($#)); then
     /usr/bin/python3 -W ignore::DeprecationWarning -m unittest -v "$@"
 else
