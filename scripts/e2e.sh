@@ -30,7 +30,10 @@ export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 QT_SCALE_FACTOR=1
 
 cd "$root/e2e"
-if [[ -n "${E2E_RUN:-}" ]]; then exec /usr/bin/python3 -W ignore::DeprecationWarning "$E2E_RUN"; fi
+if [[ -n "${E2E_RUN:-}" ]]; then
+    /usr/bin/python3 -W ignore::DeprecationWarning "$E2E_RUN"
+    exit
+fi
 if (($#)); then
     /usr/bin/python3 -W ignore::DeprecationWarning -m unittest -v "$@"
 else
