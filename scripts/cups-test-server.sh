@@ -14,6 +14,8 @@
 #                             machine or of the user chooses another default printer
 #   TALLIMER_TEST_QUEUE, TALLIMER_TEST_PDF_DIR      the default queue and its PDF folder
 #   TALLIMER_TEST_QUEUE2, TALLIMER_TEST_PDF_DIR2    a second queue and its PDF folder
+#   TALLIMER_TEST_DEVICE, TALLIMER_TEST_PPD         the device and PPD of the first queue,
+#                             for a test that sets it up itself (with --no-queue)
 # It installs nothing: the packages are in scripts/debian-packages.txt (scripts/setup.sh).
 # Exit status: COMMAND's; 77 (a skip for ctest) when not run as root; 1 when the server
 # cannot be set up. --keep leaves the folder in place for a look afterwards.
@@ -200,6 +202,7 @@ env -u LPDEST -u PRINTER \
   CUPS_SERVER="$socket" CUPS_SERVERROOT="$root/client" HOME="$root/home" \
   TALLIMER_TEST_QUEUE="$queue" TALLIMER_TEST_PDF_DIR="$root/pdf" \
   TALLIMER_TEST_QUEUE2="$queue2" TALLIMER_TEST_PDF_DIR2="$root/pdf2" \
+  TALLIMER_TEST_DEVICE=cups-pdf:/tallimer1 TALLIMER_TEST_PPD="$source_ppd" \
   TALLIMER_TEST_CUPS_LOG="$root/log/error_log" \
   "$@"
 status=$?

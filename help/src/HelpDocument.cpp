@@ -127,7 +127,7 @@ private:
             bytes.chop(1);  // files written with CR LF line ends
         if (number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);  // a byte order mark that some editors write
-        QStringDecoder decoder(QStringDecoder::Utf8);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString line = decoder(bytes);
         if (decoder.hasError())
             Refuse(number, QStringLiteral("the text is not valid UTF-8; the file may be damaged"));

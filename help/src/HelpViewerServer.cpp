@@ -1,6 +1,7 @@
 #include "HelpViewerServer.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -11,7 +12,6 @@
 HelpViewerServer::HelpViewerServer(HelpViewerWindow& window, QObject* parent)
     : QObject(parent), m_window(window), m_server(new QLocalServer(this))
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -24,17 +24,23 @@ HelpViewerServer::HelpViewerServer(HelpViewerWindow& window, QObject* parent)
 
 bool HelpViewerServer::Listen(const QString& name)
 {
-    if (m_server->listen(name))
-        return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // Someone's channel: a live viewer answers, a stale one is replaced.
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(500))
-        return false;
-    QLocalServer::removeServer(name);
-    return m_server->listen(name);
+    // Qt's access options would replace a channel that is in use without a word, so the
+    // channel is bound plainly (which fails while it exists) and made the user's alone
+    // afterwards.
+    if (!m_server->listen(name)) {
+        if (m_server->serverError() != QAbstractSocket::AddressInUseError)
+            return false;
+        // Someone's channel: a live viewer answers, one left behind is replaced.
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(500))
+            return false;
+        QLocalServer::removeServer(name);
+        if (!m_server->listen(name))
+            return false;
+    }
+    QFile::setPermissions(m_server->fullServerName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 void HelpViewerServer::Serve(QLocalSocket* socket)

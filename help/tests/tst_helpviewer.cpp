@@ -1,0 +1,223 @@
+// The help viewer's window and its channel, in this process.
+
+#include <QDir>
+#include <QListWidget>
+#include <QLocalServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <cstring>
+#include <future>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "HelpFileLocator.h"
+#include "HelpViewerServer.h"
+#include "HelpViewerWindow.h"
+#include "help/HelpChannel.h"
+
+namespace {
+
+QString BuiltFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
+}
+
+void WriteFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+// Asks on another thread, while this one goes on handling the viewer's events.
+help_channel::Reply AskFromAnotherThread(const QString& channel, const QStringList& request)
+{
+    auto future = std::async(std::launch::async, [channel, request] { return help_channel::Ask(channel, request, 5000); });
+    [[maybe_unused]] const bool answered =
+        QTest::qWaitFor([&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 10000);
+    return future.get();
+}
+
+}  // namespace
+
+class TestHelpViewer final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheTopicAndListsEveryTopic()
+    {
+        HelpViewerWindow window({BuiltFolder()});
+        window.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("310"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tallimer Help"));
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.CurrentTopic(), 310);
+        QCOMPARE(window.CurrentTitle(), QStringLiteral("Federal income tax rate"));
+        QVERIFY(window.Problem().isEmpty());
+        QCOMPARE(window.FilePath(), QDir(BuiltFolder()).filePath(QStringLiteral("Roth.hlp")));
+        QCOMPARE(window.TopicList()->count(), 12);
+        QCOMPARE(window.TopicList()->currentItem()->text(), QStringLiteral("Federal income tax rate"));
+        QVERIFY(window.TextPane()->toPlainText().startsWith(QStringLiteral("Federal income tax rate")));
+        QVERIFY(window.TextPane()->toPlainText().contains(QStringLiteral("marginal rate")));
+    }
+
+    void linksAndTheListLeadToOtherTopics()
+    {
+        HelpViewerWindow window({BuiltFolder()});
+        window.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("10"));
+        QVERIFY(window.TextPane()->toHtml().contains(QStringLiteral("topic:400")));
+        emit window.TextPane()->anchorClicked(QUrl(QStringLiteral("topic:400")));
+        QCOMPARE(window.CurrentTopic(), 400);
+        QCOMPARE(window.TopicList()->currentItem()->text(), QStringLiteral("The result rows"));
+        window.TopicList()->setCurrentRow(0);
+        QCOMPARE(window.CurrentTopic(), 10);
+        // A link that is not to a topic goes nowhere.
+        emit window.TextPane()->anchorClicked(QUrl(QStringLiteral("https://example.invalid/")));
+        QCOMPARE(window.CurrentTopic(), 10);
+    }
+
+    void aBareNameIsLookedForInTheGivenFoldersOnly()
+    {
+        QTemporaryDir first, second, work;
+        WriteFile(second.filePath(QStringLiteral("Roth.hlp")), "TALLIMER HELP 1\n== 10 Second\nText.\n");
+        WriteFile(work.filePath(QStringLiteral("Roth.hlp")), "TALLIMER HELP 1\n== 10 Working folder\nText.\n");
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(work.path());
+
+        HelpViewerWindow missing({first.path(), QStringLiteral("."), QString()});
+        missing.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("10"));
+        HelpViewerWindow found({first.path(), second.path()});
+        found.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("10"));
+        QDir::setCurrent(previous);
+
+        QCOMPARE(missing.CurrentTopic(), 0);
+        QVERIFY2(missing.Problem().contains(QStringLiteral("\"Roth.hlp\" was not found")), qPrintable(missing.Problem()));
+        QVERIFY(missing.Problem().contains(first.path()));
+        QCOMPARE(missing.TopicList()->count(), 0);
+        QVERIFY(missing.isVisible());  // the viewer's own window says what is wrong
+
+        QCOMPARE(found.CurrentTitle(), QStringLiteral("Second"));
+        QCOMPARE(LocateHelpFile(QStringLiteral("Roth.hlp"), {second.path(), first.path()}),
+                 QDir(second.path()).filePath(QStringLiteral("Roth.hlp")));
+        QCOMPARE(LocateHelpFile(QStringLiteral("Roth.hlp"), {QStringLiteral(".")}), QString());
+        QCOMPARE(LocateHelpFile(QString(), {second.path()}), QString());
+    }
+
+    void anAbsolutePathIsTakenAsItIs()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Other.hlp"));
+        WriteFile(path, "TALLIMER HELP 1\n== 5 Five\nText.\n");
+        HelpViewerWindow window({BuiltFolder()});
+        window.ShowRequest(path, QStringLiteral("5"));
+        QCOMPARE(window.CurrentTitle(), QStringLiteral("Five"));
+        window.ShowRequest(dir.filePath(QStringLiteral("Gone.hlp")), QStringLiteral("5"));
+        QVERIFY2(window.Problem().contains(QStringLiteral("does not exist")), qPrintable(window.Problem()));
+    }
+
+    void aDamagedFileIsRefusedWithItsLine()
+    {
+        QTemporaryDir dir;
+        WriteFile(dir.filePath(QStringLiteral("Roth.hlp")), "TALLIMER HELP 1\n== 10 A\nText.\n== 10 Again\nMore.\n");
+        HelpViewerWindow window({dir.path()});
+        window.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("10"));
+        QCOMPARE(window.CurrentTopic(), 0);
+        QVERIFY2(window.Problem().contains(QStringLiteral("is damaged and cannot be shown")), qPrintable(window.Problem()));
+        QVERIFY(window.Problem().contains(QStringLiteral("line 4: topic 10 is already defined on line 2")));
+        QCOMPARE(window.TopicList()->count(), 0);
+        QVERIFY(window.TextPane()->toPlainText().contains(QStringLiteral("line 4")));
+    }
+
+    void aMissingTopicOrAnUnreadableNumberIsSaidSo()
+    {
+        HelpViewerWindow window({BuiltFolder()});
+        window.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("999"));
+        QCOMPARE(window.CurrentTopic(), 0);
+        QVERIFY2(window.Problem().contains(QStringLiteral("has no topic 999")), qPrintable(window.Problem()));
+        QCOMPARE(window.TopicList()->count(), 12);  // the topics it has are still there to choose
+        QVERIFY(!window.TopicList()->currentItem());
+        window.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("ten"));
+        QVERIFY2(window.Problem().contains(QStringLiteral("(\"ten\")")), qPrintable(window.Problem()));
+    }
+
+    void eachRequestReadsTheFileAfresh()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Roth.hlp"));
+        WriteFile(path, "TALLIMER HELP 1\n== 10 Before\nText.\n");
+        HelpViewerWindow window({dir.path()});
+        window.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("10"));
+        QCOMPARE(window.CurrentTitle(), QStringLiteral("Before"));
+        WriteFile(path, "TALLIMER HELP 1\n== 10 After\nText.\n");
+        window.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("10"));
+        QCOMPARE(window.CurrentTitle(), QStringLiteral("After"));
+    }
+
+    void theChannelTakesRequestsOfLaterViewers()
+    {
+        const QString channel = QStringLiteral("tallimer-help-test-viewer-%1").arg(QCoreApplication::applicationPid());
+        HelpViewerWindow window({BuiltFolder()});
+        HelpViewerServer server(window);
+        QVERIFY(server.Listen(channel));
+
+        HelpViewerWindow other({BuiltFolder()});
+        HelpViewerServer second(other);
+        QVERIFY(!second.Listen(channel));  // one viewer per channel
+
+        const help_channel::Reply shown = AskFromAnotherThread(channel, {QStringLiteral("show"), QStringLiteral("380"), QStringLiteral("Roth.hlp")});
+        QVERIFY(shown.connected);
+        QVERIFY(shown.answer);
+        QCOMPARE(shown.answer->value(0), QStringLiteral("ok"));
+        QCOMPARE(window.CurrentTopic(), 380);
+        QVERIFY(window.isVisible());
+
+        const help_channel::Reply status = AskFromAnotherThread(channel, {QStringLiteral("status")});
+        QVERIFY(status.answer);
+        QCOMPARE(status.answer->value(0), QStringLiteral("status"));
+        QCOMPARE(status.answer->value(1), QStringLiteral("380"));
+        QCOMPARE(status.answer->value(2), QStringLiteral("Dividend return"));
+        QCOMPARE(status.answer->value(3), QStringLiteral("1"));
+        QCOMPARE(status.answer->value(4).toLongLong(), QCoreApplication::applicationPid());
+
+        const help_channel::Reply odd = AskFromAnotherThread(channel, {QStringLiteral("dance")});
+        QVERIFY(odd.answer);
+        QCOMPARE(odd.answer->value(0), QStringLiteral("error"));
+    }
+
+    void aChannelLeftBehindIsTakenOver()
+    {
+        // A socket file that nobody listens on, as a viewer that was killed leaves it.
+        const QString path = QDir::tempPath() + QStringLiteral("/tallimer-help-test-stale-%1").arg(QCoreApplication::applicationPid());
+        QFile::remove(path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray encoded = QFile::encodeName(path);
+        std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+        QVERIFY(QFileInfo::exists(path));
+
+        HelpViewerWindow window({BuiltFolder()});
+        HelpViewerServer server(window);
+        QVERIFY(server.Listen(path));
+        const help_channel::Reply shown = AskFromAnotherThread(path, {QStringLiteral("show"), QStringLiteral("10"), QStringLiteral("Roth.hlp")});
+        QVERIFY(shown.answer);
+        QCOMPARE(window.CurrentTopic(), 10);
+    }
+
+    void linesCarryTabsAndLineBreaksSafely()
+    {
+        const QStringList fields{QStringLiteral("show"), QStringLiteral("10"), QStringLiteral("/odd\tname\nwith %25 and \u00e9.hlp")};
+        const QByteArray line = help_channel::EncodeLine(fields);
+        QCOMPARE(line.count('\n'), 1);
+        QCOMPARE(line.count('\t'), 2);
+        QCOMPARE(help_channel::DecodeLine(line), std::optional<QStringList>(fields));
+        QVERIFY(!help_channel::DecodeLine("\n"));
+    }
+};
+
+QTEST_MAIN(TestHelpViewer)
+#include "tst_helpviewer.moc"
