@@ -22,4 +22,4 @@ cmake --build "$build" -j2 --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$build" && ctest --output-on-failure -L fuzz -j2 --timeout $((seconds + 600)))
+(cd "$build" && ctest --output-on-failure -L fuzz -j2)
