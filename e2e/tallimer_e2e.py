@@ -53,6 +53,8 @@ def wait_until(probe, what, timeout=15.0, interval=0.05):
             value = probe()
             if value:
                 return value
+        except AssertionError:
+            raise
         except Exception as error:  # an object that went away while we looked
             last_error = error
         if time.monotonic() >= deadline:
@@ -125,6 +127,11 @@ class Program:
         self._controls = None
 
     def _find_app(self):
+        if self.process.poll() is not None:
+            self.log.flush()
+            with open(self.log_path) as log:
+                tail = log.read()[-3000:]
+            raise AssertionError("the program ended at start with exit code %d:\n%s" % (self.process.returncode, tail))
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-e2e
-if [[ "${1:-}" == "-b" ]]; then build=$2; shift 2; fi
+if [[ "${1:-}" == "-b" ]]; then build=$(realpath -m "$2"); shift 2; fi
 
 [[ -n "${E2E_NO_SETUP:-}" ]] || "$root/scripts/setup.sh"
 if [[ ! -x "$build/bin/tallimer" ]]; then

@@ -12,7 +12,7 @@ runs=21
 out=
 while getopts "b:n:o:" opt; do
     case $opt in
-    b) build=$OPTARG ;;
+    b) build=$(realpath -m "$OPTARG") ;;
     n) runs=$OPTARG ;;
     o) out=$OPTARG ;;
     *) exit 2 ;;
