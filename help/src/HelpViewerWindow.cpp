@@ -31,11 +31,11 @@ HelpViewerWindow::HelpViewerWindow(QStringList folders, QWidget* parent)
     splitter->addWidget(m_text);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 440});
+    splitter->setSizes({250, 470});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
-    resize(680, 480);
+    resize(720, 500);
 
     connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item && !m_filling)
