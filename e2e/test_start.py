@@ -2,7 +2,7 @@
 
 import unittest
 
-from tallimer_e2e import FIELDS, PANELS, ROWS, TAB_ORDER, TITLE, ProgramTest, key, money, pyatspi, state
+from tallimer_e2e import PANELS, ROWS, TAB_ORDER, TITLE, ProgramTest, key, money, pyatspi, state
 
 
 class WindowAtStart(ProgramTest):
