@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice: once in an
-# ordinary build and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# ordinary build and once with AddressSanitizer and UndefinedBehaviorSanitizer; then a
+# bounded libFuzzer run of each fuzz target from its committed seeds.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -14,3 +15,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 "$root/scripts/build.sh" "$root/build-sanitize" -DTALLIMER_SANITIZE=ON -DTALLIMER_BENCHMARKS=OFF
 (cd "$root/build-sanitize" && ctest --output-on-failure -j "$(nproc)")
+
+FUZZ_NO_SETUP=1 "$root/scripts/fuzz.sh" "${TALLIMER_FUZZ_SECONDS:-25}"
