@@ -125,19 +125,23 @@ std::u32string FormatFixedTwoDecimals(double v, std::size_t width, char32_t deci
     return text;
 }
 
+// Passes leading blanks and one optional sign; whether the sign was "-".
+bool skipBlanksAndSign(std::u32string_view text, std::size_t& i)
+{
+    while (i < text.size() && text[i] == U' ')
+        ++i;
+    if (i < text.size() && (text[i] == U'+' || text[i] == U'-'))
+        return text[i++] == U'-';
+    return false;
+}
+
 }  // namespace
 
 long double ParseNumber(std::u32string_view text, char32_t decimalSep)
 {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == U' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == U'+' || text[i] == U'-')) {
-        negative = text[i] == U'-';
-        ++i;
-    }
+    const bool negative = skipBlanksAndSign(text, i);
     std::string digits;
     bool readSomething = false;
     while (i < n && IsDigit(text[i])) {
@@ -193,13 +197,7 @@ std::int32_t ParseInteger(std::u32string_view text)
 {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == U' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == U'+' || text[i] == U'-')) {
-        negative = text[i] == U'-';
-        ++i;
-    }
+    const bool negative = skipBlanksAndSign(text, i);
     if (i == n)
         RefuseInteger(text);
     constexpr std::int64_t kLimit = -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min());
