@@ -30,8 +30,21 @@ session_wait_for() { # WHAT SECONDS CMD [ARG...]
     done
 }
 
+# When the run failed, the ends of the session's logs go to standard error before the
+# folder is removed, so that a failure on a machine nobody can look at still explains itself.
+session_dump_logs() {
+    local log
+    [[ -n "$session_work" && -d "$session_work/log" ]] || return 0
+    for log in "$session_work"/log/*.log "$session_work"/cups/log/*_log; do
+        [[ -s "$log" ]] || continue
+        echo "----- ${log#"$session_work"/} (last lines) -----" >&2
+        tail -n 40 "$log" >&2
+    done
+}
+
 session_stop() {
-    local i pid
+    local status=$? i pid
+    ((status == 0)) || { session_log "failed with exit status $status"; session_dump_logs; }
     for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
         pid=${session_pids[i]}
         kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
@@ -131,7 +144,8 @@ EOF
     export CUPS_SERVER=$c/cups.sock
     export E2E_PDF_DIR=$session_work/pdf
     session_spawn cupsd cupsd -f -c "$c/etc/cupsd.conf" -s "$c/etc/cups-files.conf"
-    session_wait_for "the print server" 15 lpstat -r
+    # lpstat -r exits 0 whether or not the scheduler answers; only its words tell.
+    session_wait_for "the print server" 15 sh -c '[ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]'
     lpadmin -p TallimerPDF -E -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
         2>>"$session_work/log/lpadmin.log"
     lpadmin -d TallimerPDF

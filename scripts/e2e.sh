@@ -21,7 +21,10 @@ export TALLIMER_HELP_BIN=$build/bin/tallimer-help
 # shellcheck source=../e2e/session.sh
 source "$root/e2e/session.sh"
 trap session_stop EXIT
-trap 'exit 130' INT TERM
+trap 'session_log "stopped by a signal"; exit 130' INT TERM HUP
+# A step that fails says which one it was (set -E carries this into the functions).
+set -E
+trap 'session_log "failed (status $?): line $LINENO: $BASH_COMMAND"' ERR
 session_start
 
 # The regional settings that the expected texts are written for.
