@@ -88,6 +88,10 @@ session_start_buses() {
 session_start_wm() {
     session_spawn openbox openbox --sm-disable
     session_wait_for "the window manager" 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    # The first key that xdotool sends switches the server's keyboard to its own device; the
+    # window manager then grabs its keys again, and a shortcut of its own (Alt+F4) pressed in
+    # that moment was lost, about one session in four. One key press here takes that switch.
+    xdotool key shift
 }
 
 # A print server of our own on a private socket, with a PDF queue that is the default
