@@ -29,10 +29,10 @@ public:
         try {
             auto form = std::make_unique<Form>();
             reference = form.get();
-            m_mainForm.reset(form.release());
+            m_mainForm = std::move(form);
             return true;
         } catch (const std::exception& error) {
-            reference = nullptr;
+            reference = nullptr;  // a form's constructor may have set it before it threw
             ShowFatalError(QString::fromUtf8(error.what()));
             return false;
         }

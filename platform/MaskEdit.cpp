@@ -127,7 +127,7 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event)
     bool typed = false;
     if (!command) {
         for (const char32_t c : ToU32(event->text())) {
-            if (c < 0x20 || c == 0x7F || !QChar::isPrint(c))
+            if (!QChar::isPrint(c))  // control characters included
                 continue;
             typed = true;
             const QPointer<TMaskEdit> self(this);

@@ -17,7 +17,6 @@ struct Connection {
     std::optional<QPrinterInfo> chosen;  // fixed by the first Print that finds a default
     std::unique_ptr<QPrinter> printer;   // the device context, reused by every Print
     bool printing = false;
-    bool aborted = false;  // nothing sets it: every document ends normally
     int pageNumber = 0;
     QString title;         // the document name; nothing sets it, so it stays empty
 };
@@ -117,7 +116,6 @@ void PrintFormImage(QWidget* clientArea)
     QPrinter& printer = *connection.printer;
 
     connection.printing = true;
-    connection.aborted = false;
     connection.pageNumber = 1;
     printer.setDocName(connection.title.left(31));
 
