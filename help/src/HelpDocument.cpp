@@ -314,3 +314,9 @@ HelpParser::Result HelpParser::Parse(const QByteArray& data)
         return {std::nullopt, refusal.error};
     }
 }
+
+HelpParser::Result HelpParser::Read(QIODevice& file)
+{
+    // One byte more than a help file may have, so that a huge file is refused whole.
+    return Parse(file.read(kMaxFileSize + 1));
+}

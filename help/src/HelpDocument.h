@@ -6,6 +6,7 @@
 // it with the number of the first offending line and what is wrong there.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -58,4 +59,6 @@ public:
     };
 
     static Result Parse(const QByteArray& data);
+    // Reads an open file and parses it; a file larger than kMaxFileSize is refused whole.
+    static Result Read(QIODevice& file);
 };

@@ -111,9 +111,7 @@ bool HelpViewerWindow::Load(const QString& fileName)
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
         return false;
     }
-    // Read one byte more than a help file may have, so that a huge file is refused whole.
-    const QByteArray data = file.read(HelpParser::kMaxFileSize + 1);
-    HelpParser::Result result = HelpParser::Parse(data);
+    HelpParser::Result result = HelpParser::Read(file);
     m_path = path;
     if (!result.document) {
         FillTopicList();

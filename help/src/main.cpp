@@ -33,7 +33,7 @@ int CheckFile(const QString& name)
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(file.errorString()));
         return 1;
     }
-    const HelpParser::Result result = HelpParser::Parse(file.read(HelpParser::kMaxFileSize + 1));
+    const HelpParser::Result result = HelpParser::Read(file);
     if (!result.document) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(result.error.Text()));
         return 1;
