@@ -66,9 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         result = ReformatFieldText(text, format, sep);
     } catch (const EConvertError& error) {
         fuzz::Check(!expected.has_value(), "refused '" + fuzz::Utf8(text) + "'");
-        const std::string message = "'" + fuzz::Utf8(work) + "' is not a valid floating point value";
-        // what() ends at a NUL that the text may hold.
-        fuzz::Check(error.what() == std::string(message.c_str()), std::string("message \"") + error.what() + "\", not \"" + message + "\"");
+        fuzz::CheckFloatRefusal(error.what(), work);
         return 0;
     }
     fuzz::Check(expected.has_value(), "accepted '" + fuzz::Utf8(text) + "'");

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
+
 namespace fuzz {
 
 struct ReferenceNumber {
@@ -45,6 +47,14 @@ inline std::optional<ReferenceNumber> ReferenceParse(std::u32string_view t, char
 inline bool SameValue(long double a, long double b)
 {
     return a == b && std::signbit(a) == std::signbit(b);
+}
+
+// The refusal's message quotes the whole text it was given.
+inline void CheckFloatRefusal(const char* what, std::u32string_view quoted)
+{
+    const std::string message = "'" + Utf8(quoted) + "' is not a valid floating point value";
+    // what() ends at a NUL that the text may hold.
+    Check(what == std::string(message.c_str()), std::string("message \"") + what + "\", not \"" + message + "\"");
 }
 
 inline std::string Show(long double v)
