@@ -265,13 +265,18 @@ class ProgramTest(unittest.TestCase):
         self.program = Program(self.id().split(".", 1)[-1], self.env)
         self.addCleanup(self.program.stop)
 
-    def assertShown(self, field, shown):
-        """The field shows `shown` (blanks as "_"), allowing the bus a moment to catch up."""
+    def assertSoon(self, get, expected, what, timeout, msg=None):
+        """get() gives `expected` within `timeout` seconds, the bus being a moment behind the
+        window; if it does not, the failure shows what it gave instead."""
         try:
-            wait_until(lambda: self.program.field_text(field) == shown, "%s to show %r" % (field, shown), timeout=5)
+            wait_until(lambda: get() == expected, what, timeout=timeout)
         except AssertionError:
             pass
-        self.assertEqual(self.program.field_text(field), shown, field)
+        self.assertEqual(get(), expected, msg)
+
+    def assertShown(self, field, shown):
+        """The field shows `shown` (blanks as "_")."""
+        self.assertSoon(lambda: self.program.field_text(field), shown, "%s to show %r" % (field, shown), 5, field)
 
     def assertErrorBox(self, message):
         """An error box captioned with the application title shows `message` and one "."

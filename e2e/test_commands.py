@@ -59,12 +59,7 @@ class Help(ProgramTest):
         return None
 
     def assertTopic(self, number):
-        title = TOPIC_TITLES[number]
-        try:
-            wait_until(lambda: self.shown_topic() == title, "help topic %d" % number, timeout=15)
-        except AssertionError:
-            pass
-        self.assertEqual(self.shown_topic(), title)
+        self.assertSoon(self.shown_topic, TOPIC_TITLES[number], "help topic %d" % number, 15)
 
     def test_f1_asks_for_the_focused_fields_topic(self):
         p = self.program

@@ -3,7 +3,7 @@ stopping it before any result changes."""
 
 import unittest
 
-from tallimer_e2e import ROWS, ProgramTest, click, key, money, type_text, wait_until
+from tallimer_e2e import ROWS, ProgramTest, click, key, money, type_text
 
 
 def table(ordinary, roth):
@@ -26,11 +26,7 @@ class Compute(ProgramTest):
         self.program.wait_focus("Compute")
 
     def wait_results(self, expected):
-        try:
-            wait_until(lambda: self.program.results() == expected, "the results", timeout=5)
-        except AssertionError:
-            pass
-        self.assertEqual(self.program.results(), expected)
+        self.assertSoon(self.program.results, expected, "the results", 5)
 
     def test_default_inputs(self):
         self.compute()
