@@ -71,7 +71,7 @@ void TSetup::BuildFromDefinition()
     for (const setup_definition::Field& def : kFields) {
         auto* field = new TMaskEdit(client);
         field->setObjectName(QString::fromUtf8(def.Name));
-        field->setGeometry(scale.Rect(def.Left, def.Top, def.Width, 21));
+        field->setGeometry(scale.Rect(def.Left, def.Top, def.Width, kHeights.Field));
         field->SetEditMask(QString::fromUtf8(def.EditMask));
         field->SetMaxLength(def.MaxLength);
         field->SetText(withRegionalPoint(def.Text));
@@ -98,7 +98,7 @@ void TSetup::BuildFromDefinition()
     };
 
     for (const setup_definition::Label& def : kLabels)
-        this->*def.Member = makeLabel(client, def.Name, def.Caption, scale.Rect(def.Left, def.Top, def.Width, 13),
+        this->*def.Member = makeLabel(client, def.Name, def.Caption, scale.Rect(def.Left, def.Top, def.Width, kHeights.Label),
                                       def.Alignment, def.Bold ? bold : scale.Font());
 
     std::array<TPanel*, 2> panels{};
@@ -116,7 +116,7 @@ void TSetup::BuildFromDefinition()
 
     for (const setup_definition::ResultRow& row : kResultRows) {
         this->*row.CaptionMember = makeLabel(client, row.CaptionName, row.Caption,
-                                             scale.Rect(row.CaptionLeft, row.Top, row.CaptionWidth, 13),
+                                             scale.Rect(row.CaptionLeft, row.Top, row.CaptionWidth, kHeights.Label),
                                              TAlignment::taRightJustify, scale.Font());
         const std::pair<TLabel* TSetup::*, const char*> values[] = {{row.OrdinaryMember, row.OrdinaryName},
                                                                     {row.RothMember, row.RothName}};

@@ -89,6 +89,7 @@ constexpr Button buttons[] = {
 }  // namespace
 
 const Window kWindow{"Tallimer by Quorvel Software", {630, 433}, {607, 403}, "Liberation Sans", 11};
+const ControlHeights kHeights{21, 13};
 const std::span<const Field> kFields{fields};
 const std::span<const Label> kLabels{labels};
 const std::span<const Panel> kPanels{panels};

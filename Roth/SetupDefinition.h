@@ -92,7 +92,13 @@ struct Image {
     int Left, Top, Width, Height;
 };
 
+// Every entry field has one height, and so has every label before it sizes itself.
+struct ControlHeights {
+    int Field, Label;
+};
+
 extern const Window kWindow;
+extern const ControlHeights kHeights;
 extern const std::span<const Field> kFields;
 extern const std::span<const Label> kLabels;
 extern const std::span<const Panel> kPanels;
