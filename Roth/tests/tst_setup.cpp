@@ -256,16 +256,48 @@ private slots:
         QCOMPARE(m_form->Image1->geometry(), QRect(84, 12, 468, 60));
     }
 
+    void enterAndSpacePressTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Compute") << QStringLiteral("Button1");
+        QTest::newRow("Print") << QStringLiteral("BtnPrint");
+        QTest::newRow("Exit") << QStringLiteral("Button2");
+        QTest::newRow("Help") << QStringLiteral("BitBtn1");
+    }
+
     void enterAndSpacePressTheFocusedButton()
     {
+        QFETCH(QString, button);
         showForm();
-        int clicks = 0;
-        m_form->Button1->OnClick = [&] { ++clicks; };
-        m_form->Button1->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(m_form->Button1->hasFocus());
-        QTest::keyClick(m_form->Button1, Qt::Key_Return);
-        QTest::keyClick(m_form->Button1, Qt::Key_Space);
-        QCOMPARE(clicks, 2);
+        auto* target = m_form->findChild<TButton*>(button);
+        QVERIFY(target);
+        // Count the presses instead of printing, ending or asking for help.
+        int presses = 0;
+        target->OnClick = [&] { ++presses; };
+        if (auto* help = dynamic_cast<TBitBtn*>(target))
+            help->OnHelp = [&](int) { ++presses; };
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+
+        const struct {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int presses;
+        } keys[] = {
+            {"Enter", Qt::Key_Return, Qt::NoModifier, 1},
+            // The keypad's Enter, as X11 delivers it.
+            {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 1},
+            {"Space", Qt::Key_Space, Qt::NoModifier, 1},
+            {"Ctrl+keypad Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, 0},
+            {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, 0},
+        };
+        for (const auto& k : keys) {
+            const int before = presses;
+            QTest::keyClick(target, k.key, k.modifiers);
+            QVERIFY2(presses == before + k.presses, k.name);
+        }
+        QVERIFY(m_form->isVisible());
     }
 
     void smallWindowScrollsItsControls()
