@@ -123,6 +123,13 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event)
         }
     }
 
+    // The keypad's decimal key is the decimal separator, whatever character the keyboard
+    // layout gives it: a US layout gives "." where the regional separator is ",".
+    const bool keypadDecimal = event->modifiers().testFlag(Qt::KeypadModifier)
+                               && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    if (keypadDecimal && !command)
+        return typeCharacter(CurrentRegionalSettings().DecimalSep);
+
     // Shortcuts, Alt+letters, F1 and keys that type nothing belong to the window.
     bool typed = false;
     if (!command) {
