@@ -164,10 +164,12 @@ TButton::TButton(QWidget* parent) : QPushButton(parent)
 
 void TButton::Press()
 {
-    RunGuarded([this] {
-        if (OnClick)
-            OnClick();
-    });
+    RunGuarded(
+        [this] {
+            if (OnClick)
+                OnClick();
+        },
+        this);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)
@@ -203,10 +205,12 @@ void TBitBtn::Press()
         TButton::Press();
         return;
     }
-    RunGuarded([this, context] {
-        if (OnHelp)
-            OnHelp(context);
-    });
+    RunGuarded(
+        [this, context] {
+            if (OnHelp)
+                OnHelp(context);
+        },
+        this);
 }
 
 bool TBitBtn::event(QEvent* event)

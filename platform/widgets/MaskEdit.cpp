@@ -152,10 +152,12 @@ void TMaskEdit::typeCharacter(char32_t key)
     if (OnKeyPress) {
         bool completed = false;
         const QPointer<TMaskEdit> self(this);
-        RunGuarded([&] {
-            OnKeyPress(key);
-            completed = true;
-        });
+        RunGuarded(
+            [&] {
+                OnKeyPress(key);
+                completed = true;
+            },
+            this);
         if (!self)
             return;
         if (!completed)
@@ -212,7 +214,7 @@ void TMaskEdit::reportFailedCheck()
     syncView();
     beep();
     const QPointer<TMaskEdit> self(this);
-    RunGuarded([] { throw EDBEditError(ValidateErrorMessage); });
+    RunGuarded([] { throw EDBEditError(ValidateErrorMessage); }, this);
     if (self)
         syncView();
 }
@@ -237,7 +239,7 @@ void TMaskEdit::leave()
         m_entered = false;
         syncView();
         if (OnExit)
-            RunGuarded([this] { OnExit(); });
+            RunGuarded([this] { OnExit(); }, this);
         if (self)
             syncView();
     }
