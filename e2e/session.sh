@@ -80,11 +80,14 @@ session_start_buses() {
 }
 
 # The print server's PDF queue, when the run has one: its PDFs land in $E2E_PDF_DIR.
+# Without one, nothing of the session reaches the machine's print system: it is asked at
+# a socket nobody listens on.
 session_use_print_server() {
     if [[ -n "${TALLIMER_TEST_PDF_DIR:-}" && -n "${CUPS_SERVER:-}" ]]; then
         export E2E_PDF_DIR=$TALLIMER_TEST_PDF_DIR
     else
         unset E2E_PDF_DIR
+        export CUPS_SERVER=$session_work/no-print-server.sock
     fi
 }
 
