@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Guard.h"
