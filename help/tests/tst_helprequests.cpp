@@ -49,7 +49,8 @@ public:
         const QByteArray path = QFile::encodeName(help_channel::SocketPath(channel));
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
+        std::memcpy(address.sun_path, path.constData(),
+                    std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
         m_path = address.sun_path;
         m_listening = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
                       && ::listen(m_fd, 4) == 0;
@@ -73,14 +74,15 @@ private:
 };
 
 // Waits until the viewer on the channel shows what `done` wants.
-template <class Done>
-ViewerStatus WaitForViewer(const QString& channel, Done done, int timeoutMs = 20000)
+template <class Done> ViewerStatus WaitForViewer(const QString& channel, Done done, int timeoutMs = 20000)
 {
     ViewerStatus status;
-    [[maybe_unused]] const bool met = QTest::qWaitFor([&] {
-        status = Status(channel);
-        return status.answered && done(status);
-    }, timeoutMs);
+    [[maybe_unused]] const bool met = QTest::qWaitFor(
+        [&] {
+            status = Status(channel);
+            return status.answered && done(status);
+        },
+        timeoutMs);
     return status;
 }
 
@@ -135,7 +137,8 @@ private slots:
         const ViewerStatus status = Status(m_channel);
         if (status.answered) {
             help_channel::Ask(m_channel, help_protocol::QuitRequest{}, 2000);
-            if (!QTest::qWaitFor([&] { return !help_channel::Ask(m_channel, help_protocol::StatusRequest{}, 500).connected; }, 5000)
+            if (!QTest::qWaitFor(
+                    [&] { return !help_channel::Ask(m_channel, help_protocol::StatusRequest{}, 500).connected; }, 5000)
                 && status.pid > 0)
                 ::kill(static_cast<pid_t>(status.pid), SIGKILL);
         }
@@ -210,7 +213,8 @@ private slots:
     {
         SetHelpFile(QStringLiteral("Missing.hlp"));
         QVERIFY(RequestHelp(310));  // handed over: what the viewer finds is its own affair
-        const ViewerStatus status = WaitForViewer(m_channel, [](const ViewerStatus& s) { return !s.problem.isEmpty(); });
+        const ViewerStatus status =
+            WaitForViewer(m_channel, [](const ViewerStatus& s) { return !s.problem.isEmpty(); });
         QVERIFY(status.answered);
         QCOMPARE(status.topic, 0);
         QVERIFY2(status.problem.contains(QStringLiteral("\"Missing.hlp\" was not found")), qPrintable(status.problem));
@@ -226,7 +230,8 @@ private slots:
         QVERIFY(first.answered);
         QVERIFY(RequestHelp(999));
         // The status that belongs to the request is the first that reports a problem.
-        const ViewerStatus status = WaitForViewer(m_channel, [](const ViewerStatus& s) { return !s.problem.isEmpty(); });
+        const ViewerStatus status =
+            WaitForViewer(m_channel, [](const ViewerStatus& s) { return !s.problem.isEmpty(); });
         QCOMPARE(status.topic, 0);
         QVERIFY2(status.problem.contains(QStringLiteral("has no topic 999")), qPrintable(status.problem));
         QCOMPARE(status.pid, first.pid);

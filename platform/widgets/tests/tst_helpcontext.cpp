@@ -27,17 +27,17 @@ private slots:
         QCOMPARE(HelpContext(field), 310);
         QCOMPARE(HelpContext(inner), 0);
         QCOMPARE(FindHelpContext(field), 310);
-        QCOMPARE(FindHelpContext(inner), 310);         // its own is 0: the parent's
-        QCOMPARE(FindHelpContext(panelLabel), 400);    // a label on a panel: the panel's
-        QCOMPARE(FindHelpContext(button), 0);          // neither it nor the form has one
+        QCOMPARE(FindHelpContext(inner), 310);       // its own is 0: the parent's
+        QCOMPARE(FindHelpContext(panelLabel), 400);  // a label on a panel: the panel's
+        QCOMPARE(FindHelpContext(button), 0);        // neither it nor the form has one
         QCOMPARE(FindHelpContext(&form), 0);
-        QCOMPARE(FindHelpContext(negative), -5);       // any non-zero number is a topic
+        QCOMPARE(FindHelpContext(negative), -5);  // any non-zero number is a topic
         QCOMPARE(FindHelpContext(nullptr), 0);
 
         SetHelpContext(field, 0);
         QCOMPARE(FindHelpContext(inner), 0);
         SetHelpContext(&form, 77);
-        QCOMPARE(FindHelpContext(inner), 77);          // up to the form itself
+        QCOMPARE(FindHelpContext(inner), 77);  // up to the form itself
     }
 
     void theChainEndsAtTheWindow()
