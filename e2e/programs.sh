@@ -1,6 +1,6 @@
-# Sourced by scripts/e2e.sh and scripts/e2e-wayland.sh, with $root set: installs what is
-# missing, builds the program and its help viewer in BUILD_DIR when it has none yet, and
-# names them for the tests.
+# Sourced by e2e/run.sh (behind scripts/e2e.sh and scripts/e2e-wayland.sh), with $root
+# set: installs what is missing, builds the program and its help viewer in BUILD_DIR when
+# it has none yet, and names them for the tests.
 e2e_prepare_programs() {  # e2e_prepare_programs BUILD_DIR
     local build=$1
     [[ -n "${E2E_NO_SETUP:-}" ]] || "$root/scripts/setup.sh"

@@ -123,6 +123,9 @@ class Print(ProgramTest):
     def pdfs(self):
         return sorted(glob.glob(os.path.join(os.environ["E2E_PDF_DIR"], "*.pdf")))
 
+    # The private print server (scripts/cups-test-server.sh) needs root; e2e/run.sh runs
+    # the suite under it when it can.
+    @unittest.skipUnless(os.environ.get("E2E_PDF_DIR"), "no private print server (it needs root)")
     def test_print_sends_one_page_with_the_window_on_it_to_the_default_printer(self):
         before = set(self.pdfs())
         click(self.program.button("Print"))

@@ -10,11 +10,14 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 tmp=$(mktemp -d)
+# shellcheck source=x-desktop.sh
+source "$root/scripts/x-desktop.sh"
 pids=()
 cleanup() {
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    xdesktop_stop
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -79,23 +82,15 @@ fi
 
 # The unpacked program under a private X server and window manager: it opens its
 # window, and F1 starts the viewer from beside it (its own process, not the build's).
-mkfifo "$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 30 number <"$tmp/display" || { cat "$tmp/xvfb.log"; bad "Xvfb did not start"; exit 1; }
-export DISPLAY=:$number
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-mkdir -m 700 "$tmp/runtime" "$tmp/home"
+mkdir -m 700 "$tmp/runtime" "$tmp/home" "$tmp/x"
 export XDG_RUNTIME_DIR=$tmp/runtime HOME=$tmp/home
 export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 QT_QPA_PLATFORM=xcb
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
-# A window mapped while the window manager is still starting may stay unmapped a long time.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || { bad "openbox did not start"; cat "$tmp/openbox.log"; exit 1; }
+if ! xdesktop_start "$tmp/x" 1024x768; then
+    bad "the private X desktop did not start"
+    tail -n 20 "$tmp"/x/*.log
+    exit 1
+fi
 (cd "$tmp/elsewhere" && exec "$tree/usr/bin/tallimer") >"$tmp/tallimer.log" 2>&1 &
 pids+=($!)
 
@@ -111,7 +106,10 @@ window_of() {  # window_of TITLE: the window's id, waiting up to 30 seconds
 if main=$(window_of "Tallimer by Quorvel Software"); then
     ok "the unpacked program opened its window"
     xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
-    sleep 0.5
+    # The key goes to the window that has the keyboard: once the server has given it the
+    # input focus, the program has its focus-in before the key, in the order the server sent them.
+    has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$main" ]]; }
+    xdesktop_wait "the keyboard focus in the window" 30 has_focus || bad "the window did not get the keyboard focus"
     xdotool key F1
     if viewer=$(window_of "Tallimer Help"); then
         exe=$(readlink "/proc/$(xdotool getwindowpid "$viewer")/exe")

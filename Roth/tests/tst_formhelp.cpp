@@ -71,6 +71,9 @@ private:
     QList<help_protocol::ShowRequest> m_requests;
 };
 
+// No control of the window has this topic.
+constexpr int kBarrierTopic = 1;
+
 help_protocol::ShowRequest Shown(int topic)
 {
     return {QString::number(topic), QStringLiteral("Roth.hlp")};
@@ -99,15 +102,16 @@ class TestFormHelp final : public QObject {
         QTRY_VERIFY(w->hasFocus());
     }
 
-    // Waits for the one request that should come, or makes sure that none comes.
-    void ExpectRequests(const QList<help_protocol::ShowRequest>& expected)
+    // The requests that came since the last call are `expected` and nothing else. The
+    // barrier is a request of the test's own, made once the key or click has been handled
+    // and what it queued has run: the stand-in takes it after any that came before it.
+    void ExpectRequests(QList<help_protocol::ShowRequest> expected)
     {
-        if (expected.isEmpty()) {
-            QTest::qWait(300);
-            QCOMPARE(m_viewer->Requests(), expected);
-            return;
-        }
-        QTRY_COMPARE(m_viewer->Requests(), expected);
+        QMetaObject::invokeMethod(qApp, [] { RequestHelp(kBarrierTopic); }, Qt::QueuedConnection);
+        QTRY_VERIFY(m_viewer->Requests().contains(Shown(kBarrierTopic)));
+        expected << Shown(kBarrierTopic);
+        QCOMPARE(m_viewer->Requests(), expected);
+        m_viewer->Clear();
     }
 
 private slots:
@@ -194,7 +198,7 @@ private slots:
         QTest::keyClick(m_form->BitBtn1, Qt::Key_Space);
         ExpectRequests({Shown(10)});
         QTest::keyClick(m_form->BitBtn1, Qt::Key_Return);
-        ExpectRequests({Shown(10), Shown(10)});
+        ExpectRequests({Shown(10)});
     }
 
     void hAloneWhileAButtonHasTheFocus_data()

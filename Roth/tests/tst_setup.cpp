@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Guard.h"
@@ -288,16 +290,35 @@ private slots:
         QCOMPARE(m_form->BtnPrint->text(), QStringLiteral("Print"));
         QCOMPARE(m_form->Button2->text(), QStringLiteral("Exit"));
         QCOMPARE(m_form->BitBtn1->text(), QStringLiteral("&Help"));
-        QCOMPARE(m_form->Button1->geometry(), QRect(180, 378, 75, 25));
-        QCOMPARE(m_form->BtnPrint->geometry(), QRect(270, 378, 75, 25));
-        QCOMPARE(m_form->Button2->geometry(), QRect(360, 378, 75, 25));
-        QCOMPARE(m_form->BitBtn1->geometry(), QRect(492, 378, 75, 25));
         QCOMPARE(HelpContext(m_form->BitBtn1), 10);
         for (QPushButton* b : m_form->findChildren<QPushButton*>()) {
             QVERIFY(!b->isDefault());
             QVERIFY(!b->autoDefault());
         }
-        QCOMPARE(m_form->Image1->geometry(), QRect(84, 12, 468, 60));
+
+        // One row of buttons of one size, in the order they are read: Compute, Print and
+        // Exit evenly spaced, Help set apart at the right.
+        QWidget* client = m_form->Client();
+        const std::array<QPushButton*, 4> row{m_form->Button1, m_form->BtnPrint, m_form->Button2, m_form->BitBtn1};
+        for (QPushButton* b : row) {
+            QCOMPARE(b->parentWidget(), client);
+            QCOMPARE(b->y(), row[0]->y());
+            QCOMPARE(b->size(), row[0]->size());
+        }
+        const int gap = row[1]->x() - rightEdge(row[0]);
+        QVERIFY(gap > 0);
+        QCOMPARE(row[2]->x() - rightEdge(row[1]), gap);
+        QVERIFY(row[3]->x() - rightEdge(row[2]) > gap);
+        // The row is the last thing on the window and the banner the first; both inside it.
+        const QRect inside(QPoint(0, 0), client->size());
+        QVERIFY(inside.contains(row[0]->geometry()) && inside.contains(row[3]->geometry()));
+        QVERIFY(inside.contains(m_form->Image1->geometry()));
+        for (QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (std::find(row.begin(), row.end(), w) != row.end() || w == m_form->Image1)
+                continue;
+            QVERIFY2(w->geometry().bottom() < row[0]->y(), qPrintable(w->objectName()));
+            QVERIFY2(w->y() > m_form->Image1->geometry().bottom(), qPrintable(w->objectName()));
+        }
     }
 
     void enterAndSpacePressTheFocusedButton_data()

@@ -1,5 +1,5 @@
 # A private Wayland desktop for the program on Qt's Wayland platform: a session bus, the
-# accessibility bus and one of two headless compositors. Sourced by scripts/e2e-wayland.sh.
+# accessibility bus and one of two headless compositors. Sourced by e2e/run.sh.
 # The buses, the logs and the way everything is stopped again (by process id) are those of
 # the X11 session, e2e/session.sh.
 #

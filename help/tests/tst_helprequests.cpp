@@ -1,32 +1,29 @@
-// Help topics of the controls, and help requests handed to the real help viewer.
+// The program's help requests handed to the real help viewer: the first starts it, later
+// ones go to the open viewer, what the viewer makes of a request it says itself, and a
+// viewer that does not answer is replaced.
 
-#include <QtTest>
+#include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QPushButton>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <csignal>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "platform/helpchannel/HelpChannel.h"
-#include "platform/widgets/HelpContext.h"
-#include "platform/helpchannel/HelpEngine.h"
 #include "WidgetTestEnvironment.h"
+#include "platform/helpchannel/HelpChannel.h"
+#include "platform/helpchannel/HelpEngine.h"
 
 namespace {
 
-QString BuiltViewer()
-{
-    // Test programs live in build/tests, the programs in build/bin.
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absoluteFilePath(QStringLiteral("tallimer-help"));
-}
+const QString kViewer = QStringLiteral(TALLIMER_HELP_VIEWER);
 
 QString BuiltHelpFile()
 {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absoluteFilePath(QStringLiteral("Roth.hlp"));
+    return QFileInfo(kViewer).dir().filePath(QStringLiteral("Roth.hlp"));
 }
 
 struct ViewerStatus : help_protocol::StatusAnswer {
@@ -52,7 +49,8 @@ public:
         const QByteArray path = QFile::encodeName(help_channel::SocketPath(channel));
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
+        std::memcpy(address.sun_path, path.constData(),
+                    std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
         m_path = address.sun_path;
         m_listening = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
                       && ::listen(m_fd, 4) == 0;
@@ -76,14 +74,15 @@ private:
 };
 
 // Waits until the viewer on the channel shows what `done` wants.
-template <class Done>
-ViewerStatus WaitForViewer(const QString& channel, Done done, int timeoutMs = 20000)
+template <class Done> ViewerStatus WaitForViewer(const QString& channel, Done done, int timeoutMs = 20000)
 {
     ViewerStatus status;
-    [[maybe_unused]] const bool met = QTest::qWaitFor([&] {
-        status = Status(channel);
-        return status.answered && done(status);
-    }, timeoutMs);
+    [[maybe_unused]] const bool met = QTest::qWaitFor(
+        [&] {
+            status = Status(channel);
+            return status.answered && done(status);
+        },
+        timeoutMs);
     return status;
 }
 
@@ -96,9 +95,16 @@ bool AnyBoxShown()
     return false;
 }
 
+QString ShellQuoted(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
 }  // namespace
 
-class TestHelp : public QObject {
+class TestHelpRequests final : public QObject {
     Q_OBJECT
 
     QString m_channel;
@@ -113,7 +119,7 @@ class TestHelp : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(BuiltViewer()).isExecutable(), qPrintable(BuiltViewer() + QStringLiteral(" is not built")));
+        QVERIFY2(QFileInfo(kViewer).isExecutable(), qPrintable(kViewer + QStringLiteral(" is not built")));
         QVERIFY2(QFileInfo(BuiltHelpFile()).isFile(), qPrintable(BuiltHelpFile() + QStringLiteral(" is not built")));
     }
 
@@ -121,7 +127,7 @@ private slots:
     {
         m_channel = FreshChannel();
         SetHelpChannelName(m_channel);
-        SetHelpViewerProgram(BuiltViewer());
+        SetHelpViewerProgram(kViewer);
         SetHelpFile(QStringLiteral("Roth.hlp"));
     }
 
@@ -131,7 +137,8 @@ private slots:
         const ViewerStatus status = Status(m_channel);
         if (status.answered) {
             help_channel::Ask(m_channel, help_protocol::QuitRequest{}, 2000);
-            if (!QTest::qWaitFor([&] { return !help_channel::Ask(m_channel, help_protocol::StatusRequest{}, 500).connected; }, 5000)
+            if (!QTest::qWaitFor(
+                    [&] { return !help_channel::Ask(m_channel, help_protocol::StatusRequest{}, 500).connected; }, 5000)
                 && status.pid > 0)
                 ::kill(static_cast<pid_t>(status.pid), SIGKILL);
         }
@@ -139,51 +146,33 @@ private slots:
         SetHelpViewerProgram(QString());
     }
 
-    void topicsAreFoundUpTheParentChain()
-    {
-        QWidget form;
-        auto* field = new QWidget(&form);
-        auto* button = new QPushButton(&form);
-        auto* panel = new QWidget(&form);
-        auto* panelLabel = new QLabel(panel);
-        auto* inner = new QWidget(field);
-        SetHelpContext(field, 310);
-        SetHelpContext(panel, 400);
-        auto* negative = new QWidget(&form);
-        SetHelpContext(negative, -5);
-
-        QCOMPARE(HelpContext(field), 310);
-        QCOMPARE(HelpContext(inner), 0);
-        QCOMPARE(FindHelpContext(field), 310);
-        QCOMPARE(FindHelpContext(inner), 310);         // its own is 0: the parent's
-        QCOMPARE(FindHelpContext(panelLabel), 400);    // a label on a panel: the panel's
-        QCOMPARE(FindHelpContext(button), 0);          // neither it nor the form has one
-        QCOMPARE(FindHelpContext(&form), 0);
-        QCOMPARE(FindHelpContext(negative), -5);       // any non-zero number is a topic
-        QCOMPARE(FindHelpContext(nullptr), 0);
-
-        SetHelpContext(field, 0);
-        QCOMPARE(FindHelpContext(inner), 0);
-        SetHelpContext(&form, 77);
-        QCOMPARE(FindHelpContext(inner), 77);          // up to the form itself
-    }
-
-    void theChainEndsAtTheWindow()
-    {
-        QWidget form;
-        SetHelpContext(&form, 77);
-        auto* dialog = new QWidget(&form, Qt::Window);
-        auto* control = new QWidget(dialog);
-        QCOMPARE(FindHelpContext(control), 0);
-        QCOMPARE(FindHelpContext(dialog), 0);
-    }
-
     void noHelpFileMeansNoRequest()
     {
+        // Every viewer a request starts notes its arguments before it becomes the viewer.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString starts = dir.filePath(QStringLiteral("starts"));
+        QFile recorder(dir.filePath(QStringLiteral("tallimer-help")));
+        QVERIFY(recorder.open(QIODevice::WriteOnly));
+        recorder.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >>%1\nexec %2 \"$@\"\n")
+                           .arg(ShellQuoted(starts), ShellQuoted(kViewer))
+                           .toLocal8Bit());
+        recorder.close();
+        QVERIFY(recorder.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        SetHelpViewerProgram(recorder.fileName());
+
         SetHelpFile(QString());
         QVERIFY(!RequestHelp(10));
-        QTest::qWait(300);
-        QVERIFY(!help_channel::Ask(m_channel, help_protocol::StatusRequest{}, 500).connected);
+        // The barrier: a request with the file starts a viewer, and it answers only once it
+        // runs; a viewer the request before had started would have noted itself first.
+        SetHelpFile(QStringLiteral("Roth.hlp"));
+        QVERIFY(RequestHelp(360));
+        QVERIFY2(WaitForViewer(m_channel, [](const ViewerStatus& s) { return s.topic == 360; }).answered,
+                 "the viewer did not come up");
+        QFile noted(starts);
+        QVERIFY(noted.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(noted.readAll()).split(u'\n', Qt::SkipEmptyParts),
+                 QStringList{QStringLiteral("--channel %1 -- Roth.hlp 360").arg(m_channel)});
     }
 
     void theFirstRequestStartsTheViewerAndLaterOnesReuseIt()
@@ -209,12 +198,14 @@ private slots:
         QCOMPARE(QFileInfo(first.file).canonicalFilePath(), QFileInfo(BuiltHelpFile()).canonicalFilePath());
         QVERIFY(first.title.contains(QStringLiteral("Tallimer")));
 
-        // The open viewer takes the next request itself: the answer comes back at once.
+        // The open viewer takes the next request itself. The status is asked on a
+        // connection of its own, which the viewer may serve before the request's: the
+        // status that belongs to the request is the one that shows its topic.
         QVERIFY(RequestHelp(360));
-        const ViewerStatus second = Status(m_channel);
+        const ViewerStatus second = WaitForViewer(m_channel, [](const ViewerStatus& s) { return s.topic == 360; });
         QCOMPARE(second.topic, 360);
         QCOMPARE(second.title, QStringLiteral("Contribution or transfer amount"));
-        QCOMPARE(second.pid, first.pid);
+        QCOMPARE(second.pid, first.pid);  // not a fresh viewer that replaced it
         QVERIFY(!AnyBoxShown());
     }
 
@@ -222,11 +213,12 @@ private slots:
     {
         SetHelpFile(QStringLiteral("Missing.hlp"));
         QVERIFY(RequestHelp(310));  // handed over: what the viewer finds is its own affair
-        const ViewerStatus status = WaitForViewer(m_channel, [](const ViewerStatus& s) { return !s.problem.isEmpty(); });
+        const ViewerStatus status =
+            WaitForViewer(m_channel, [](const ViewerStatus& s) { return !s.problem.isEmpty(); });
         QVERIFY(status.answered);
         QCOMPARE(status.topic, 0);
         QVERIFY2(status.problem.contains(QStringLiteral("\"Missing.hlp\" was not found")), qPrintable(status.problem));
-        QVERIFY2(status.problem.contains(QFileInfo(BuiltViewer()).absolutePath()), qPrintable(status.problem));
+        QVERIFY2(status.problem.contains(QFileInfo(kViewer).absolutePath()), qPrintable(status.problem));
         QVERIFY(status.visible);
         QVERIFY(!AnyBoxShown());
     }
@@ -234,11 +226,15 @@ private slots:
     void aMissingTopicIsReportedByTheViewer()
     {
         QVERIFY(RequestHelp(10));
-        QVERIFY(WaitForViewer(m_channel, [](const ViewerStatus& s) { return s.topic == 10; }).answered);
+        const ViewerStatus first = WaitForViewer(m_channel, [](const ViewerStatus& s) { return s.topic == 10; });
+        QVERIFY(first.answered);
         QVERIFY(RequestHelp(999));
-        const ViewerStatus status = Status(m_channel);
+        // The status that belongs to the request is the first that reports a problem.
+        const ViewerStatus status =
+            WaitForViewer(m_channel, [](const ViewerStatus& s) { return !s.problem.isEmpty(); });
         QCOMPARE(status.topic, 0);
         QVERIFY2(status.problem.contains(QStringLiteral("has no topic 999")), qPrintable(status.problem));
+        QCOMPARE(status.pid, first.pid);
     }
 
     void aViewerThatCannotStartIsNoRequest()
@@ -264,5 +260,5 @@ private slots:
     }
 };
 
-TALLIMER_WIDGET_TEST_MAIN(TestHelp)
-#include "tst_help.moc"
+TALLIMER_WIDGET_TEST_MAIN(TestHelpRequests)
+#include "tst_helprequests.moc"
