@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const HelpParseError& error = result.error;
-    fuzz::Check(error.line >= 0 && error.line <= std::max(lines, 1), "a refusal names line " + std::to_string(error.line)
-                                                                         + " of " + std::to_string(lines));
+    fuzz::Check(error.line >= 0 && error.line <= std::max(lines, 1),
+                "a refusal names line " + std::to_string(error.line) + " of " + std::to_string(lines));
     fuzz::Check(!error.message.isEmpty(), "a refusal without a message");
     fuzz::Check(error.message.size() <= kMaxMessage,
                 "a refusal of " + std::to_string(error.message.size()) + " characters: " + error.message.toStdString());

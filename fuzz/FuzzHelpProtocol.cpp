@@ -109,8 +109,7 @@ bool PlainDecimal(const QByteArray& text)
 }
 
 // Whether the line is written the one way the channel writes `message`'s kind.
-template <class Message>
-bool Canonical(const QByteArray& line, const Message& message)
+template <class Message> bool Canonical(const QByteArray& line, const Message& message)
 {
     if (!line.endsWith('\n'))
         return false;
@@ -145,8 +144,10 @@ void CheckRoundTrip(const QByteArray& line, const std::optional<Message>& messag
     if (!message)
         return;
     const QByteArray written = Encode(*message);
-    fuzz::Check(written.endsWith('\n') && written.count('\n') == 1, "'" + Show(line) + "' was written as more than one line");
-    fuzz::Check(decode(written) == message, "'" + Show(line) + "' was written as '" + Show(written) + "', which reads otherwise");
+    fuzz::Check(written.endsWith('\n') && written.count('\n') == 1,
+                "'" + Show(line) + "' was written as more than one line");
+    fuzz::Check(decode(written) == message,
+                "'" + Show(line) + "' was written as '" + Show(written) + "', which reads otherwise");
     const bool same = written == line;
     const bool canonical = Canonical(line, *message);
     fuzz::Check(same == canonical, "'" + Show(line) + "' was written as '" + Show(written) + "' although "
