@@ -32,7 +32,6 @@ TApplication::~TApplication()
 
 void TApplication::SetTitle(const QString& title)
 {
-    m_title = title;
     SetErrorBoxCaption(title);
 }
 

@@ -16,7 +16,6 @@ public:
     ~TApplication() override;
 
     void SetTitle(const QString& title);
-    QString Title() const { return m_title; }
     void SetHelpFile(const QString& fileName);
 
     // Builds the main form. A failure shows the fatal box captioned "Application Error"
@@ -40,14 +39,11 @@ public:
     // Shows the main form and runs the event loop until it is closed; the exit code.
     int Run();
 
-    QWidget* MainForm() const { return m_mainForm.get(); }
-
 protected:
     bool event(QEvent* event) override;
 
 private:
     static void ShowFatalError(const QString& message);
 
-    QString m_title;
     std::unique_ptr<QWidget> m_mainForm;
 };

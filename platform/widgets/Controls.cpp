@@ -9,6 +9,19 @@
 #include "platform/widgets/HelpContext.h"
 #include "platform/widgets/MixedScriptText.h"
 
+namespace {
+
+// A control's own background, not the one it would take from the form (the button face).
+void SetBackground(QWidget* control, const QColor& color)
+{
+    control->setBackgroundRole(QPalette::Window);
+    QPalette p = control->palette();
+    p.setColor(QPalette::Window, color);
+    control->setPalette(p);
+}
+
+}  // namespace
+
 // --- TLabel -----------------------------------------------------------------
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent)
@@ -41,14 +54,7 @@ void TLabel::SetAlignment(TAlignment alignment)
     setAlignment(horizontal | Qt::AlignTop);
 }
 
-void TLabel::SetColor(const QColor& color)
-{
-    // Its own background, not the one it would take from the form (the button face).
-    setBackgroundRole(QPalette::Window);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color);
-    setPalette(p);
-}
+void TLabel::SetColor(const QColor& color) { SetBackground(this, color); }
 
 void TLabel::AutoSize()
 {
@@ -180,14 +186,7 @@ TPanel::TPanel(QWidget* parent) : QFrame(parent)
     setAutoFillBackground(true);
 }
 
-void TPanel::SetColor(const QColor& color)
-{
-    // Its own background, not the one it would take from the form (the button face).
-    setBackgroundRole(QPalette::Window);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color);
-    setPalette(p);
-}
+void TPanel::SetColor(const QColor& color) { SetBackground(this, color); }
 
 // --- TImage -----------------------------------------------------------------
 
