@@ -11,6 +11,25 @@ target_compile_options(tallimer_common INTERFACE
 target_compile_definitions(tallimer_common INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_CAST_FROM_BYTEARRAY)
 
+# Optimised builds (and so the package) are hardened as Debian builds its own: fortified
+# libc calls, a stack protector, stack clash and control-flow protection, and relocations
+# made read-only before the program starts (full RELRO). On the common target, so that the
+# tests run what ships. Every program is position-independent.
+set_property(TARGET tallimer_common PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
+include(CheckPIESupported)
+check_pie_supported()
+set(tallimer_optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+target_compile_options(tallimer_common INTERFACE
+  "$<${tallimer_optimised}:-fstack-protector-strong;-fstack-clash-protection>")
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
+  target_compile_options(tallimer_common INTERFACE "$<${tallimer_optimised}:-fcf-protection>")
+endif()
+if(NOT TALLIMER_SANITIZE)
+  # AddressSanitizer checks the plain libc calls; fortified ones would slip past it.
+  target_compile_options(tallimer_common INTERFACE "$<${tallimer_optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+endif()
+target_link_options(tallimer_common INTERFACE "$<${tallimer_optimised}:LINKER:-z,relro,-z,now>")
+
 if(TALLIMER_SANITIZE)
   target_compile_options(tallimer_common INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

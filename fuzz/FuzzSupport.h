@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "entry/Conversion.h"  // ToUtf8
+#include "utf8/Utf8.h"
 
 namespace fuzz {
 
@@ -44,8 +44,7 @@ inline void Check(bool ok, const std::string& what)
     if (!ok) Fail(what);
 }
 
-// Texts in failure messages, as the program writes its own messages (entry's UTF-8,
-// which entry's own tests hold to a table of known encodings).
+// Texts in failure messages, as the program writes its own messages.
 inline std::string Utf8(std::u32string_view text) { return ToUtf8(text); }
 
 // A character beyond ASCII for a byte of 0x80 and above: a few real separators and some

@@ -12,12 +12,20 @@ seconds=${1:-25}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 [[ -n "${FUZZ_NO_SETUP:-}" ]] || "$root/scripts/setup.sh"
 
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# A build folder made from the fuzz folder alone (as it once was) is configured afresh.
+fresh=()
+if [[ -f "$build/CMakeCache.txt" ]] && ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$build/CMakeCache.txt"; then
+    fresh=(--fresh)
+fi
+# The whole tree, so that the targets fuzz the project's own libraries as they are built;
+# only the fuzz targets and what they link are compiled.
+cmake "${fresh[@]}" -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
     -DTALLIMER_FUZZ=ON -DTALLIMER_SANITIZE=ON -DTALLIMER_BENCHMARKS=OFF \
     -DTALLIMER_FUZZ_SECONDS="$seconds" >/dev/null
-targets=(fuzz_parse_number fuzz_reformat_field_text fuzz_format_money fuzz_mask_model)
+targets=(fuzz_parse_number fuzz_reformat_field_text fuzz_format_money fuzz_mask_model
+         fuzz_help_document fuzz_help_protocol)
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "utf8/Utf8.h"
+
 namespace {
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -212,30 +214,4 @@ std::int32_t ParseInteger(std::u32string_view text)
     if (!negative && magnitude == kLimit)
         RefuseInteger(text);
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
-
-std::string ToUtf8(std::u32string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : text) {
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;  // not a character: the replacement character stands for it
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "entry/Conversion.h"
+#include "utf8/Utf8.h"
 
 namespace {
 

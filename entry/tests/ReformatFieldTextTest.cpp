@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "entry/Conversion.h"
+#include "utf8/Utf8.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/FieldInputs.h"
+#include "utf8/Utf8.h"
 
 namespace {
 

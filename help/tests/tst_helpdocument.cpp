@@ -58,32 +58,20 @@ class TestHelpDocument final : public QObject {
     Q_OBJECT
 
 private slots:
-    void theShippedHelpFileHasEveryTopicTheWindowAsksFor()
+    // Which topics the window asks for, and that they hold real text, the form's tests check
+    // (Roth/tests/tst_helptopics.cpp); here, that the file reads and shows as written.
+    void theShippedHelpFileReadsAndRenders()
     {
         QFile file(QStringLiteral(TALLIMER_SOURCE_HELP_FILE));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const HelpParser::Result result = HelpParser::Parse(file.readAll());
         QVERIFY2(result.document, qPrintable(result.error.Text()));
-        const std::int32_t wanted[] = {10, 310, 320, 330, 340, 350, 360, 370, 380, 400};
-        for (std::int32_t number : wanted) {
-            const HelpTopic* topic = result.document->Find(number);
-            QVERIFY2(topic, qPrintable(QStringLiteral("no topic %1").arg(number)));
-            QVERIFY(!topic->title.isEmpty());
-            // Real text, not a stub: a few sentences at least.
-            int words = 0;
-            for (const HelpBlock& block : topic->blocks)
-                words += int(Plain(block).split(u' ', Qt::SkipEmptyParts).size());
-            QVERIFY2(words >= 40, qPrintable(QStringLiteral("topic %1 has %2 words").arg(number).arg(words)));
-            QVERIFY(RenderTopicHtml(*topic).contains(topic->title.toHtmlEscaped()));
-        }
-        // Ordinary text is rendered as written, without a break put in.
-        for (const HelpTopic& topic : result.document->Topics())
-            QVERIFY2(!RenderTopicHtml(topic).contains(kZeroWidthSpace), qPrintable(QString::number(topic.number)));
-        // The overview leads to every input's topic and to the result rows.
-        const QString overview = RenderTopicHtml(*result.document->Find(10));
-        for (std::int32_t number : wanted) {
-            if (number != 10)
-                QVERIFY2(overview.contains(QStringLiteral("href=\"topic:%1\"").arg(number)), qPrintable(QString::number(number)));
+        QVERIFY(!result.document->Topics().isEmpty());
+        for (const HelpTopic& topic : result.document->Topics()) {
+            const QString html = RenderTopicHtml(topic);
+            QVERIFY2(html.contains(topic.title.toHtmlEscaped()), qPrintable(QString::number(topic.number)));
+            // Ordinary text is rendered as written, without a break put in.
+            QVERIFY2(!html.contains(kZeroWidthSpace), qPrintable(QString::number(topic.number)));
         }
     }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "utf8/Utf8.h"
+
 namespace {
 
 bool IsUtf8Name(std::string_view codeset)
@@ -14,33 +16,6 @@ bool IsUtf8Name(std::string_view codeset)
     for (char c : codeset)
         if (c != '-' && c != '_') folded += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return folded == "utf8";
-}
-
-std::optional<std::u32string> DecodeUtf8(std::string_view bytes)
-{
-    std::u32string text;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        int length;
-        char32_t c;
-        char32_t lowest;
-        if (lead < 0x80) { length = 1; c = lead; lowest = 0; }
-        else if (lead >= 0xC2 && lead <= 0xDF) { length = 2; c = lead & 0x1F; lowest = 0x80; }
-        else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; c = lead & 0x0F; lowest = 0x800; }
-        else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; c = lead & 0x07; lowest = 0x10000; }
-        else return std::nullopt;
-        if (bytes.size() - i < std::size_t(length)) return std::nullopt;
-        for (int k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-        text += c;
-        i += length;
-    }
-    return text;
 }
 
 bool IsAscii(std::string_view bytes)
@@ -53,7 +28,7 @@ bool IsAscii(std::string_view bytes)
 enum class Conversion { Done, UnknownSet, Invalid };
 
 // Converts to UTF-8 with iconv, flushing any shift state at the end.
-Conversion ToUtf8(std::string_view bytes, const std::string& codeset, std::string& utf8)
+Conversion IconvToUtf8(std::string_view bytes, const std::string& codeset, std::string& utf8)
 {
     if (codeset.empty()) return Conversion::UnknownSet;  // "" would mean the process's set
     iconv_t cd = iconv_open("UTF-8", codeset.c_str());
@@ -93,7 +68,7 @@ std::optional<std::u32string> DecodeLocaleText(std::string_view bytes, std::stri
 {
     if (IsUtf8Name(codeset)) return DecodeUtf8(bytes);
     std::string utf8;
-    switch (ToUtf8(bytes, std::string(codeset), utf8)) {
+    switch (IconvToUtf8(bytes, std::string(codeset), utf8)) {
     case Conversion::Done: return DecodeUtf8(utf8);
     case Conversion::UnknownSet:
         // ASCII reads the same in every set that a locale can use.

@@ -21,10 +21,6 @@ EngineSettings& settings()
     return value;
 }
 
-// How long an open viewer has to take a request: it answers at once, and one that does
-// not (stopped, or busy) is replaced.
-constexpr int kAnswerMs = 3000;
-
 // Starts a viewer for the request, by its argument list and never through a shell. It
 // becomes the viewer of the channel for later requests; with replace it takes the channel
 // over from an open viewer that did not answer.
@@ -85,7 +81,7 @@ bool RequestHelp(std::int32_t context)
         if (!answer || !std::holds_alternative<help_protocol::OkAnswer>(*answer))
             StartViewer(channel, file, context, true);
     };
-    if (help_channel::AskLater(channel, help_protocol::ShowRequest{QString::number(context), file}, kAnswerMs,
+    if (help_channel::AskLater(channel, help_protocol::ShowRequest{QString::number(context), file}, help_channel::kAnswerMs,
                                answered, QCoreApplication::instance()))
         return true;
     return StartViewer(channel, file, context, false);

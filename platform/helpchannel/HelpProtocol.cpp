@@ -1,6 +1,7 @@
 #include "platform/helpchannel/HelpProtocol.h"
 
 #include <QList>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace help_protocol {
@@ -26,8 +27,10 @@ QStringList Fields(QByteArrayView line)
     QStringList fields;
     if (line.isEmpty())
         return fields;
+    // A field may begin with U+FEFF like any other character: it is no byte order mark here.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     for (const QByteArray& field : line.toByteArray().split('\t'))
-        fields << QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+        fields << utf8(QByteArray::fromPercentEncoding(field));
     return fields;
 }
 
@@ -35,6 +38,8 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;  // clang 14 (the fuzz build) deduces no aggregate by itself
 
 }  // namespace
 

@@ -36,7 +36,6 @@ TApplication::~TApplication()
 
 void TApplication::SetTitle(const QString& title)
 {
-    m_title = title;
     SetErrorBoxCaption(title);
 }
 

@@ -57,7 +57,6 @@ void showModalBox(const QString& title, const QString& text)
 }  // namespace
 
 void SetErrorBoxCaption(const QString& value) { caption() = value; }
-QString ErrorBoxCaption() { return caption(); }
 void SetErrorBoxPresenter(ErrorBoxPresenter value) { presenter() = std::move(value); }
 void SetErrorBoxOwner(QWidget* window) { mainOwner() = window; }
 

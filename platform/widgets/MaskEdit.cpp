@@ -44,7 +44,6 @@ void TMaskEdit::SetEditMask(const QString& mask)
     maskmodel::MaskModel next(ToU32(mask), CurrentRegionalSettings().DecimalSep);
     next.SetText(m_model.Text());
     m_model = std::move(next);
-    m_editMask = mask;
     syncView();
 }
 

@@ -30,6 +30,3 @@ std::u32string ReformatFieldText(std::u32string_view text, std::string_view form
 // An age field's whole number: blanks, an optional sign, then digits to the end of the text.
 // "'%s' is not a valid integer value" otherwise, or when it lies outside the 32-bit range.
 std::int32_t ParseInteger(std::u32string_view text);
-
-// UTF-8 of text; a value that is no character (a surrogate, above U+10FFFF) becomes U+FFFD.
-std::string ToUtf8(std::u32string_view text);

@@ -23,6 +23,9 @@ private slots:
         QTest::newRow("a file name with a tab, a line break, a percent sign and an accent")
             << Request(ShowRequest{QStringLiteral("10"), QStringLiteral("/odd\tname\nwith %25 and \u00e9.hlp")})
             << QByteArray("show\t10\t%2Fodd%09name%0Awith%20%2525%20and%20%C3%A9.hlp\n");
+        QTest::newRow("a file name that begins with U+FEFF, which is no byte order mark here")
+            << Request(ShowRequest{QStringLiteral("10"), QStringLiteral("\uFEFFRoth.hlp")})
+            << QByteArray("show\t10\t%EF%BB%BFRoth.hlp\n");
         QTest::newRow("a topic that is not a number is passed on as it is")
             << Request(ShowRequest{QStringLiteral("ten"), QStringLiteral("Roth.hlp")}) << QByteArray("show\tten\tRoth.hlp\n");
         QTest::newRow("show with a Wayland activation token")

@@ -41,12 +41,16 @@ struct Exchange {
 };
 Exchange SendLine(const QString& channel, const QByteArray& line, int timeoutMs);
 
+// How long a viewer has to answer a request: an open one answers at once, and one that
+// does not (stopped, or busy) is replaced.
+inline constexpr int kAnswerMs = 3000;
+
 // One request and its answer.
 struct Reply {
     bool connected = false;                       // false: nobody (of the user's own) listens
     std::optional<help_protocol::Answer> answer;  // nullopt when none came in time, or none that reads
 };
-Reply Ask(const QString& channel, const help_protocol::Request& request, int timeoutMs = 3000);
+Reply Ask(const QString& channel, const help_protocol::Request& request, int timeoutMs = kAnswerMs);
 
 // The same without waiting, for a program whose window must keep answering: false at once
 // when nobody of the user's own listens on the channel; otherwise the request is on its

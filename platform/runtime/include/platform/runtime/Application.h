@@ -16,7 +16,6 @@ public:
     ~TApplication() override;
 
     void SetTitle(const QString& title);
-    QString Title() const { return m_title; }
     void SetHelpFile(const QString& fileName);
 
     // Builds the main form, which then owns every error box. A failure shows the fatal
@@ -42,8 +41,6 @@ public:
     // Shows the main form and runs the event loop until it is closed; the exit code.
     int Run();
 
-    QWidget* MainForm() const { return m_mainForm.get(); }
-
 protected:
     bool event(QEvent* event) override;
 
@@ -51,6 +48,5 @@ private:
     void AdoptMainForm();
     static void ShowFatalError(const std::exception& error);
 
-    QString m_title;
     std::unique_ptr<QWidget> m_mainForm;
 };

@@ -29,7 +29,6 @@ void ShowStopBox(const QString& caption, const QString& text);
 
 // The caption of every error box (the application title).
 void SetErrorBoxCaption(const QString& caption);
-QString ErrorBoxCaption();
 
 // Tests replace the modal box so that nothing waits for a person. Pass nullptr to restore it.
 using ErrorBoxPresenter = std::function<void(const QString& caption, const QString& text)>;

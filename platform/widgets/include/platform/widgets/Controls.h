@@ -22,7 +22,6 @@ public:
     void SetCaption(const QString& caption);
     QString Caption() const { return text(); }
     void SetAlignment(TAlignment alignment);
-    TAlignment Alignment() const { return m_alignment; }
     void SetColor(const QColor& color);
 
     // Fits the box to the caption now (as after loading the form).

@@ -32,7 +32,6 @@ public:
     // "<edit mask>;1;<blank>", see maskmodel::MaskModel. The current text is kept as far as
     // it fits. Throws std::invalid_argument for a mask the field does not support.
     void SetEditMask(const QString& mask);
-    QString EditMask() const { return m_editMask; }
     // Stored only: the mask's length governs the text.
     void SetMaxLength(int length) { m_maxLength = length; }
     int MaxLength() const { return m_maxLength; }
@@ -95,7 +94,6 @@ private:
     void followDecimalSeparator();
 
     maskmodel::MaskModel m_model;
-    QString m_editMask;
     int m_maxLength = 0;
     int m_beeps = 0;
     // Entered and not yet left: losing the focus to another window keeps this.
