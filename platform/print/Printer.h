@@ -38,8 +38,9 @@ inline constexpr const char* kPageNotMade = "The page could not be made";
 // Prints one page with what clientArea shows: its background and its visible controls,
 // painted at the printer's resolution (texts and lines as texts and lines, pictures as
 // pictures), not copied from the screen, so windows that cover it or parts that lie off
-// the screen do not change it. Throws EPrinter with one of the messages above; an error
-// while drawing is passed on after the page and the document have been ended.
+// the screen do not change it. Throws EPrinter with one of the messages above, or with
+// what else failed; an error while drawing is passed on after the page and the document
+// have been ended.
 //
 // While the print service is asked and while the page is being sent, the program's
 // events are processed, so the window stays responsive (and a Print from there is
