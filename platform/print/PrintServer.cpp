@@ -1,24 +1,18 @@
 #include "platform/print/PrintServer.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QObject>
-
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <mutex>
-#include <thread>
+#include <functional>
+#include <new>
+#include <optional>
 #include <unistd.h>
 
 #include "CupsLibrary.h"
+#include "platform/print/BoundedWork.h"
 
 namespace print_server {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The loaded library: the public requests load it on the GUI thread before any worker
 // runs, so here it is always there.
@@ -26,56 +20,19 @@ const CupsLibrary& Cups() { return *LoadCups(); }
 
 std::atomic<long long> g_boundMs{kServerAnswerSeconds * 1000LL};
 
-// When the program is ending while a request waits, the request gets this much longer.
+// When the program is ending (the session ends) while a request waits, the request gets
+// this much longer.
 constexpr auto kGraceWhenEnding = std::chrono::seconds(2);
+// How long past its deadline a request that did not return is waited for: libcups gives
+// a wait up within one tick of the deadline, so one that is later than this is stuck where
+// no tick reaches it (a name lookup).
+constexpr auto kLeeway = std::chrono::seconds(2);
 // How often libcups asks whether to go on waiting.
 constexpr double kWaitTickSeconds = 0.25;
 // The resolution when the driver names none (the PDF engine's own high resolution).
 constexpr int kFallbackResolution = 1200;
 
-// The bound of one request. The worker renews it at each step that made progress; the
-// GUI thread may bring it forward when the program ends. libcups asks it at every tick.
-class Watch {
-public:
-    Watch() { Renew(); }
-
-    void Renew()
-    {
-        const Clock::rep next = (Clock::now() + std::chrono::milliseconds(g_boundMs.load())).time_since_epoch().count();
-        m_deadline.store(std::min(next, m_limit.load()));
-    }
-
-    void Limit(Clock::time_point until)
-    {
-        const Clock::rep limit = until.time_since_epoch().count();
-        m_limit.store(limit);
-        Clock::rep current = m_deadline.load();
-        while (current > limit && !m_deadline.compare_exchange_weak(current, limit)) {
-        }
-    }
-
-    // Called by libcups on the worker while it waits: false gives the wait up.
-    bool KeepWaiting()
-    {
-        if (Clock::now().time_since_epoch().count() < m_deadline.load())
-            return true;
-        m_expired.store(true);
-        return false;
-    }
-
-    bool Expired() const { return m_expired.load(); }
-
-    int RemainingMs() const
-    {
-        const auto left = Clock::time_point(Clock::duration(m_deadline.load())) - Clock::now();
-        return static_cast<int>(std::max<long long>(1, std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
-    }
-
-private:
-    std::atomic<Clock::rep> m_deadline{0};
-    std::atomic<Clock::rep> m_limit{Clock::time_point::max().time_since_epoch().count()};
-    std::atomic<bool> m_expired{false};
-};
+using bounded_work::Watch;
 
 extern "C" int KeepWaitingCallback(http_t*, void* data)
 {
@@ -172,77 +129,34 @@ Result Failed(Outcome outcome, const Watch& watch)
     return result;
 }
 
-// Runs work(watch) on a worker thread while the GUI thread goes on handling events,
-// and returns its result. The worker gives up by itself once the watch expires, so
-// this returns within the bound (plus one tick) of the last progress. When the program
-// is asked to end meanwhile, the request is given a short grace and then stopped.
-template <class Work>
-Result RunBounded(Work work)
+// Runs the request on a worker thread while the GUI thread goes on handling events: it
+// returns within the bound (plus a tick) of its last progress, and within a short grace
+// when the program is asked to end meanwhile.
+Result RunBounded(std::function<Result(Watch&)> work)
 {
     // Without the print service's library there is no printer to be had.
     if (std::string error; !LoadCups(&error)) {
         Result result;
-        result.outcome = Outcome::NoDefaultPrinter;
-        result.reason = error;
+        result.outcome = Outcome::Failed;
+        result.reason = "The print service's library could not be loaded: " + error;
         return result;
     }
-    struct Task {
-        Watch watch;
-        Result result;
-        std::mutex mutex;
-        bool done = false;       // under mutex
-        bool abandoned = false;  // under mutex: the GUI thread no longer waits
-    };
-    auto task = std::make_shared<Task>();
-
-    QEventLoop loop;
-    QObject waker;  // goes before the loop, taking any wake-up still queued with it
-    std::thread worker([task, work, &waker, &loop] {
-        Result result;
-        try {
-            result = work(task->watch);
-        } catch (...) {  // out of memory: nothing was sent, or not all of it
-            result.outcome = Outcome::NotQueued;
-            result.reason = "out of memory";
-        }
-        std::lock_guard lock(task->mutex);
-        task->result = std::move(result);
-        task->done = true;
-        if (!task->abandoned)
-            QMetaObject::invokeMethod(&waker, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    const auto isDone = [&task] {
-        std::lock_guard lock(task->mutex);
-        return task->done;
-    };
-
-    if (!isDone())
-        loop.exec();  // returns at once, or early, when the program is ending
-    if (!isDone()) {
-        const auto now = Clock::now();
-        task->watch.Limit(now + kGraceWhenEnding);
-        const auto giveUp = now + kGraceWhenEnding + std::chrono::seconds(1);
-        while (!isDone() && Clock::now() < giveUp) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    const bounded_work::Bounds bounds{AnswerBound(), kGraceWhenEnding, kLeeway};
+    std::optional<Result> result;
+    try {
+        result = bounded_work::RunForResult(std::move(work), bounds);
+    } catch (const std::bad_alloc&) {  // nothing was sent, or not all of it
+        Result failed;
+        failed.outcome = Outcome::Failed;
+        failed.reason = "Out of memory";
+        return failed;
     }
-
-    std::unique_lock lock(task->mutex);
-    if (task->done) {
-        Result result = std::move(task->result);
-        lock.unlock();
-        worker.join();
-        return result;
+    if (!result) {
+        Result silent;
+        silent.outcome = Outcome::NoAnswer;
+        return silent;
     }
-    // Still inside a name lookup or a connect that no callback reaches: leave it behind
-    // rather than hold the program; it touches nothing but its own task.
-    task->abandoned = true;
-    lock.unlock();
-    worker.detach();
-    Result result;
-    result.outcome = Outcome::NoAnswer;
-    return result;
+    return std::move(*result);
 }
 
 Result FindDefaultPrinterNow(Watch& watch)
@@ -336,15 +250,8 @@ Result NotQueued(const Watch& watch)
     return result;
 }
 
-Result SubmitPdfNow(const std::string& printer, const std::string& mediaKey, const std::string& pdfPath, Watch& watch)
+Result SubmitPdfNow(const std::string& printer, const std::string& mediaKey, const QByteArray& pdf, Watch& watch)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(pdfPath.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        Result result;
-        result.outcome = Outcome::NotQueued;
-        result.reason = "the page could not be read back";
-        return result;
-    }
     ServerConnection connection(watch);
     if (!connection.get()) {
         Result result;
@@ -382,19 +289,12 @@ Result SubmitPdfNow(const std::string& printer, const std::string& mediaKey, con
     watch.Renew();
     if (Cups().cupsStartDocument(http, printer.c_str(), job, "", CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
         return abandonJob();
-    char buffer[64 * 1024];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    constexpr qsizetype kPart = 64 * 1024;
+    for (qsizetype at = 0; at < pdf.size(); at += kPart) {
         watch.Renew();
-        if (Cups().cupsWriteRequestData(http, buffer, count) != HTTP_STATUS_CONTINUE)
+        const auto count = static_cast<std::size_t>(std::min(kPart, pdf.size() - at));
+        if (Cups().cupsWriteRequestData(http, pdf.constData() + at, count) != HTTP_STATUS_CONTINUE)
             return abandonJob();
-    }
-    if (std::ferror(file.get())) {
-        Cups().cupsFinishDocument(http, printer.c_str());
-        Result result;
-        result.outcome = Outcome::NotQueued;
-        result.reason = "the page could not be read back";
-        return result;
     }
     watch.Renew();
     if (Cups().cupsFinishDocument(http, printer.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE)
@@ -414,9 +314,9 @@ Result LoadPageSettings(const std::string& printer)
     return RunBounded([printer](Watch& watch) { return LoadPageSettingsNow(printer, watch); });
 }
 
-Result SubmitPdf(const std::string& printer, const std::string& mediaKey, const std::string& pdfPath)
+Result SubmitPdf(const std::string& printer, const std::string& mediaKey, const QByteArray& pdf)
 {
-    return RunBounded([printer, mediaKey, pdfPath](Watch& watch) { return SubmitPdfNow(printer, mediaKey, pdfPath, watch); });
+    return RunBounded([printer, mediaKey, pdf](Watch& watch) { return SubmitPdfNow(printer, mediaKey, pdf, watch); });
 }
 
 std::chrono::milliseconds AnswerBound()

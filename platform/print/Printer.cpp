@@ -1,10 +1,10 @@
 #include "platform/print/Printer.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QApplication>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <exception>
@@ -25,7 +25,6 @@ struct Connection {
     std::optional<print_server::PageSettings> settings;
     bool printing = false;
     int pageNumber = 0;
-    QString title;         // the document name; nothing sets it, so it stays empty
 };
 
 std::unique_ptr<Connection>& connectionSlot()
@@ -34,9 +33,15 @@ std::unique_ptr<Connection>& connectionSlot()
     return slot;
 }
 
-std::function<void(const QImage&)>& afterCaptureHook()
+std::function<void()>& whileDrawingHook()
 {
-    static std::function<void(const QImage&)> hook;
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void(const QByteArray&)>& sentDocumentHook()
+{
+    static std::function<void(const QByteArray&)> hook;
     return hook;
 }
 
@@ -60,6 +65,25 @@ Connection& TakeConnection()
     throw EPrinter(NoAnswerMessage().toStdString());
 }
 
+[[noreturn]] void ThrowPageNotMade(const QString& what)
+{
+    throw EPrinter(QStringLiteral("%1: %2").arg(QString::fromUtf8(kPageNotMade), what).toStdString());
+}
+
+// Whatever failed that is none of the named situations, in its own words.
+void ThrowIfFailed(const print_server::Result& result)
+{
+    if (result.outcome == print_server::Outcome::NoAnswer)
+        ThrowNoAnswer();
+    if (result.outcome == print_server::Outcome::Failed)
+        throw EPrinter(result.reason);
+}
+
+bool HasArea(const QWidget* clientArea)
+{
+    return clientArea && clientArea->width() > 0 && clientArea->height() > 0;
+}
+
 // Chooses the system's default printer the first time; the choice then stands for the
 // rest of the run, even when its settings cannot be had, until the printer is gone.
 void ChoosePrinter(Connection& connection)
@@ -67,8 +91,7 @@ void ChoosePrinter(Connection& connection)
     if (!connection.chosen.empty())
         return;
     const print_server::Result found = print_server::FindDefaultPrinter();
-    if (found.outcome == print_server::Outcome::NoAnswer)
-        ThrowNoAnswer();
+    ThrowIfFailed(found);
     if (found.outcome != print_server::Outcome::Done || found.printer.empty())
         throw EPrinter(kNoDefaultPrinter);
     connection.chosen = found.printer;
@@ -80,8 +103,7 @@ void OpenDeviceContext(Connection& connection)
         return;
     ChoosePrinter(connection);
     const print_server::Result loaded = print_server::LoadPageSettings(connection.chosen);
-    if (loaded.outcome == print_server::Outcome::NoAnswer)
-        ThrowNoAnswer();
+    ThrowIfFailed(loaded);
     if (loaded.outcome != print_server::Outcome::Done) {
         if (loaded.printerGone)
             connection.chosen.clear();  // a printer that is gone is looked up again
@@ -102,19 +124,65 @@ bool SetUpDocument(QPdfWriter& writer, const print_server::PageSettings& setting
     return layout.isValid() && writer.setPageLayout(layout) && writer.width() > 0 && writer.height() > 0;
 }
 
-// Hands the finished document to the printer's queue; throws when it does not get there.
-void SendToQueue(Connection& connection, const QString& pdfPath)
+// The window's client area of W by H pixels drawn onto the FitToPage rectangle at the
+// top-left corner of the printable area: its controls paint themselves onto the page at
+// the printer's resolution, texts as texts, lines as lines, pictures as pictures.
+void DrawWindow(QPainter& painter, QWidget& clientArea, QSize printable)
 {
-    const print_server::Result sent = print_server::SubmitPdf(
-        connection.chosen, connection.settings ? connection.settings->mediaKey : std::string(), pdfPath.toStdString());
-    switch (sent.outcome) {
-    case print_server::Outcome::Done:
-        return;
-    case print_server::Outcome::NoAnswer:
-        ThrowNoAnswer();
-    default:
-        break;
+    const QSize area = clientArea.size();
+    const PrintSize size = FitToPage(area.width(), area.height(), printable.width(), printable.height());
+    painter.scale(static_cast<double>(size.width) / area.width(), static_cast<double>(size.height) / area.height());
+    const QRect whole(QPoint(0, 0), area);
+    painter.setClipRect(whole);
+    painter.fillRect(whole, clientArea.palette().color(clientArea.backgroundRole()));
+    // Qt paints the widget and then its visible children, lowest first, each clipped to
+    // its own rectangle; hidden children and everything under them are skipped.
+    clientArea.render(&painter, QPoint(), QRegion(whole), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
+// Makes the one-page document in `document`. Throws EPrinter when no document can be
+// started; an error while drawing ends the page and the document all the same and is
+// returned.
+std::exception_ptr DrawDocument(QWidget& clientArea, const print_server::PageSettings& settings, QByteArray& document,
+                                int& pageNumber)
+{
+    QBuffer buffer(&document);
+    if (!buffer.open(QIODevice::WriteOnly))
+        ThrowPageNotMade(buffer.errorString());
+    QPdfWriter writer(&buffer);
+    if (!SetUpDocument(writer, settings))
+        ThrowPageNotMade(QStringLiteral("the printer's paper cannot be laid out"));
+
+    // Starting the painter starts the document and its first page.
+    pageNumber = 1;
+    QPainter painter;
+    if (!painter.begin(&writer))
+        ThrowPageNotMade(QStringLiteral("the PDF engine did not start"));
+    std::exception_ptr drawingError;
+    try {
+        if (whileDrawingHook())
+            whileDrawingHook()();
+        DrawWindow(painter, clientArea, QSize(writer.width(), writer.height()));
+    } catch (...) {
+        drawingError = std::current_exception();
     }
+    // Ending the painter ends the page and the document, whatever happened while drawing.
+    painter.end();
+    if (document.isEmpty() && !drawingError)
+        ThrowPageNotMade(QStringLiteral("the PDF engine wrote nothing"));
+    return drawingError;
+}
+
+// Hands the finished document to the printer's queue; throws when it does not get there.
+void SendToQueue(Connection& connection, const QByteArray& document)
+{
+    if (sentDocumentHook())
+        sentDocumentHook()(document);
+    const print_server::Result sent = print_server::SubmitPdf(
+        connection.chosen, connection.settings ? connection.settings->mediaKey : std::string(), document);
+    if (sent.outcome == print_server::Outcome::Done)
+        return;
+    ThrowIfFailed(sent);
     if (sent.printerGone) {
         // The printer, or the whole print service, went away: the next Print looks for
         // the default printer again instead of retrying one that is not there.
@@ -131,6 +199,63 @@ void ProcessEventsWhileSending()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Closes the window now, or once the box that is up (a failed Print's) has gone.
+void CloseWhenNoBoxIsUp(const QPointer<QWidget>& window)
+{
+    if (!window)
+        return;
+    QWidget* box = QApplication::activeModalWidget();
+    if (box && box != window) {
+        QObject::connect(box, &QObject::destroyed, window, [window] {
+            QMetaObject::invokeMethod(window, [window] { CloseWhenNoBoxIsUp(window); }, Qt::QueuedConnection);
+        });
+        return;
+    }
+    window->close();
+}
+
+// While a page is going out, closing the window waits for it: the window stays up, its
+// events go on, and it is closed once Print has returned. Closing ends the program, and
+// the page is to be completed first.
+class CloseAfterPrint final : public QObject {
+public:
+    explicit CloseAfterPrint(QWidget* window) : m_window(window)
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+    ~CloseAfterPrint() override
+    {
+        if (!m_window || !m_asked)
+            return;
+        // After the handler that printed has returned, with whatever box it shows.
+        QMetaObject::invokeMethod(m_window, [window = m_window] { CloseWhenNoBoxIsUp(window); }, Qt::QueuedConnection);
+    }
+    CloseAfterPrint(const CloseAfterPrint&) = delete;
+    CloseAfterPrint& operator=(const CloseAfterPrint&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && watched == m_window) {
+            event->ignore();
+            m_asked = true;
+            return true;
+        }
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            // The session ends (Qt's quit, which would first try to close the window, and
+            // give up when it stays): every loop ends now, the request gets its grace.
+            QCoreApplication::exit(0);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_asked = false;
+};
+
 }  // namespace
 
 QString NoAnswerMessage()
@@ -139,34 +264,18 @@ QString NoAnswerMessage()
     return QStringLiteral("The print server did not answer within %1 seconds").arg(seconds);
 }
 
-QImage CaptureClientImage(QWidget* clientArea)
-{
-    if (!clientArea)
-        return {};
-    const QSize size = clientArea->size();
-    if (size.isEmpty())
-        return {};
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull())
-        throw EPrinter("Out of memory");
-    image.fill(clientArea->palette().color(clientArea->backgroundRole()));
-    // Qt paints the widget and then its visible children, lowest first, each clipped to
-    // its own rectangle; hidden children and everything under them are skipped.
-    clientArea->render(&image, QPoint(), QRegion(),
-                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    return image;
-}
-
 void PrintFormImage(QWidget* clientArea)
 {
     Connection& connection = TakeConnection();
     if (connection.printing)
         throw EPrinter(kPrintingInProgress);
-    if (!clientArea || clientArea->width() <= 0 || clientArea->height() <= 0)
+    if (!HasArea(clientArea))
         throw EPrinter(kNothingToPrint);
 
     // From here a Print is under way, also while the print service is being asked: the
-    // window keeps handling events meanwhile, and a second Print is refused.
+    // window keeps handling events meanwhile, a second Print is refused, and closing the
+    // window waits for the page.
+    CloseAfterPrint closing(clientArea->window());
     connection.printing = true;
     struct EndOfPrint {
         Connection& connection;
@@ -177,57 +286,22 @@ void PrintFormImage(QWidget* clientArea)
         }
     } endOfPrint{connection};
 
+    const QPointer<QWidget> area(clientArea);
     OpenDeviceContext(connection);
+    // The window may have been sized down to nothing while the print service was asked.
+    if (!HasArea(area))
+        throw EPrinter(kNothingToPrint);
 
-    // The document is made on a spool file and handed to the queue once complete.
-    QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/tallimer-page-XXXXXX.pdf"));
-    if (!spool.open())
-        throw EPrinter(kPrinterNotValid);
-    QPdfWriter writer(&spool);
-    if (!SetUpDocument(writer, *connection.settings))
-        throw EPrinter(kPrinterNotValid);
-    writer.setTitle(connection.title.left(31));
-
-    // Starting the painter starts the document and its first page.
-    connection.pageNumber = 1;
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw EPrinter(kPrinterNotValid);
-
-    std::exception_ptr drawingError;
-    try {
-        QImage image = CaptureClientImage(clientArea);
-        if (image.isNull())
-            throw EPrinter("Out of memory");
-        if (afterCaptureHook())
-            afterCaptureHook()(image);
-        // A device-independent copy: 24-bit RGB, whatever the screen's format.
-        image = image.convertToFormat(QImage::Format_RGB888);
-        if (image.isNull())
-            throw EPrinter("Out of memory");
-
-        const PrintSize size = FitToPage(image.width(), image.height(), writer.width(), writer.height());
-        // A plain stretched copy from the top-left corner of the printable area.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(QRect(0, 0, size.width, size.height), image, image.rect());
-    } catch (...) {
-        drawingError = std::current_exception();
-    }
-    // Ending the painter ends the page and the document, whatever happened while drawing.
-    painter.end();
-    const bool written = spool.flush() && spool.error() == QFileDevice::NoError;
+    QByteArray document;
+    const std::exception_ptr drawingError = DrawDocument(*area, *connection.settings, document, connection.pageNumber);
 
     // While the page is handed to the print service the window keeps handling its events.
     ProcessEventsWhileSending();
-    if (!written && !drawingError)
-        throw EPrinter(kPrinterNotValid);
-    if (written) {
-        try {
-            SendToQueue(connection, spool.fileName());
-        } catch (...) {
-            if (!drawingError)
-                throw;
-        }
+    try {
+        SendToQueue(connection, document);
+    } catch (...) {
+        if (!drawingError)
+            throw;
     }
     if (drawingError)
         std::rethrow_exception(drawingError);
@@ -244,7 +318,6 @@ PrinterConnectionState PrinterConnection()
     state.hasDeviceContext = slot->settings.has_value();
     state.printing = slot->printing;
     state.pageNumber = slot->pageNumber;
-    state.title = slot->title;
     return state;
 }
 
@@ -255,9 +328,30 @@ void ResetPrinterConnection()
     connectionSlot().reset();
 }
 
-void SetAfterCaptureHook(std::function<void(const QImage&)> hook)
+void SetWhileDrawingHook(std::function<void()> hook)
 {
-    afterCaptureHook() = std::move(hook);
+    whileDrawingHook() = std::move(hook);
+}
+
+void SetSentDocumentHook(std::function<void(const QByteArray&)> hook)
+{
+    sentDocumentHook() = std::move(hook);
+}
+
+QByteArray DrawPageDocument(QWidget* clientArea, double paperWidth, double paperHeight, double margin, int resolution)
+{
+    if (!HasArea(clientArea))
+        throw EPrinter(kNothingToPrint);
+    print_server::PageSettings settings;
+    settings.paperWidth = paperWidth;
+    settings.paperHeight = paperHeight;
+    settings.marginLeft = settings.marginTop = settings.marginRight = settings.marginBottom = margin;
+    settings.resolution = resolution;
+    QByteArray document;
+    int pageNumber = 0;
+    if (const std::exception_ptr error = DrawDocument(*clientArea, settings, document, pageNumber))
+        std::rethrow_exception(error);
+    return document;
 }
 
 }  // namespace print_testing

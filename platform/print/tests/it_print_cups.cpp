@@ -1,6 +1,6 @@
-// Printing for real: the program's window presses Print, Qt's print support sends the
-// page to a private CUPS server whose default printer is a cups-pdf queue, and the PDF
-// that arrives is read back. Run by scripts/cups-test-server.sh (see help/tests/CMakeLists.txt).
+// Printing for real: a window presses Print, the page goes to a private CUPS server whose
+// default printer is a cups-pdf queue, and the PDF that arrives is read back. Run by
+// scripts/cups-test-server.sh (see platform/print/tests/CMakeLists.txt).
 
 #include <QFile>
 #include <QPrinterInfo>
@@ -8,28 +8,26 @@
 #include <QTimer>
 #include <memory>
 
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Guard.h"
-#include "PrintTestSupport.h"
-#include "platform/runtime/Regional.h"
-#include "Setup.h"
-#include "platform/print/Printer.h"
-#include "SettingsFixtures.h"
 #include "ApplicationTestMain.h"
+#include "PrintTestSupport.h"
+#include "PrintTestWindow.h"
+#include "platform/print/Printer.h"
+#include "platform/runtime/Guard.h"
 
 using namespace print_test;
 
 class PrintToPdf final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TSetup> m_form;
+    std::unique_ptr<TestWindow> m_form;
     QStringList m_boxes;
     QString m_queue;
     QString m_pdfDir;
+    QByteArray m_sent;  // the last document handed to the queue
 
     void ShowForm()
     {
-        m_form = std::make_unique<TSetup>();
+        m_form = std::make_unique<TestWindow>();
         m_form->show();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -67,8 +65,8 @@ class PrintToPdf final : public QObject {
         return device;
     }
 
-    // Checks a printed page: one page; on it the window's image, scaled by the rule to the
-    // printable area, from its top-left corner; nothing else.
+    // Checks a printed page: one page; on it what the window shows, scaled by the rule to
+    // the printable area, from its top-left corner; nothing else.
     void CheckPage(const QString& pdf, const QImage& window)
     {
         const PdfInfo info = ReadPdfInfo(pdf);
@@ -119,6 +117,30 @@ class PrintToPdf final : public QObject {
         QVERIFY2(share >= 0.95, qPrintable(QStringLiteral("only %1 of the window's image is on the page; ").arg(share) + what));
         // The document has no name.
         QVERIFY2(info.title.isEmpty() || info.title == QLatin1String("()"), qPrintable(info.title));
+
+        // No picture of the window is stretched over the page.
+        const std::optional<QList<QSize>> printed = PdfPictures(pdf);
+        QVERIFY2(printed, "pdfimages cannot read the page");
+        for (const QSize& picture : *printed)
+            QVERIFY2(picture != window.size(), "a picture of the window is on the page");
+
+        // The page that went to the queue is drawn from the controls: their texts are text
+        // on it, and its pictures are those of the controls (a button's face, an icon).
+        // (A queue that turns pages into PostScript, as this one does, renders a page with
+        // shades of transparency at the printer's resolution on the way.)
+        QVERIFY2(!m_sent.isEmpty(), "no document went to the queue");
+        QTemporaryDir dir;
+        const QString sent = WritePdf(dir, m_sent);
+        const QString text = PdfText(sent);
+        const QStringList texts = m_form->Captions() + m_form->FieldTexts() + m_form->Results();
+        for (const QString& expected : texts)
+            QVERIFY2(text.contains(expected), qPrintable(QStringLiteral("\"%1\" is not on the page: %2").arg(expected, text)));
+        const std::optional<QList<QSize>> pictures = PdfPictures(sent);
+        QVERIFY2(pictures, "pdfimages cannot read the page that was sent");
+        for (const QSize& picture : *pictures)
+            QVERIFY2(picture.width() < window.width() / 2 && picture.height() < window.height() / 2,
+                     qPrintable(QStringLiteral("a picture of %1x%2 pixels on the page of a window of %3x%4")
+                                    .arg(picture.width()).arg(picture.height()).arg(window.width()).arg(window.height())));
     }
 
     QImage WindowImage()
@@ -131,7 +153,7 @@ class PrintToPdf final : public QObject {
     QString PressPrintAndWaitForPdf()
     {
         const qsizetype before = Pdfs(m_pdfDir).size();
-        QTest::mouseClick(m_form->BtnPrint, Qt::LeftButton);
+        QTest::mouseClick(m_form->Print, Qt::LeftButton);
         if (!WaitForPdfs(m_pdfDir, before + 1))
             return {};
         return Pdfs(m_pdfDir).constLast();
@@ -145,13 +167,13 @@ private slots:
         m_pdfDir = Env("TALLIMER_TEST_PDF_DIR");
         QCOMPARE(QPrinterInfo::defaultPrinterName(), m_queue);
         SetErrorBoxPresenter([this](const QString&, const QString& text) { m_boxes << text; });
-        SetCurrentRegionalSettings(fixtures::UnitedStates());
     }
 
     void init()
     {
         m_boxes.clear();
-        print_testing::SetAfterCaptureHook(nullptr);
+        print_testing::SetWhileDrawingHook(nullptr);
+        print_testing::SetSentDocumentHook([this](const QByteArray& document) { m_sent = document; });
         ShowForm();
     }
 
@@ -164,8 +186,9 @@ private slots:
     {
         QVERIFY(!PrinterConnection().exists);
         // Results on the panels, so that the page shows the current state of the window.
-        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
-        QVERIFY(m_form->Label29->Caption().contains(QStringLiteral("$140,813.98")));
+        const QStringList zero = m_form->Results();
+        QTest::mouseClick(m_form->Compute, Qt::LeftButton);
+        QVERIFY(m_form->Results() != zero);
         const QImage window = WindowImage();
 
         const QString pdf = PressPrintAndWaitForPdf();
@@ -193,30 +216,31 @@ private slots:
     void printWhileThePageIsSentIsRefused()
     {
         const qsizetype before = Pdfs(m_pdfDir).size();
+        const qsizetype jobsBefore = JobCount();
         // Pending when Print starts, so it runs while the page is being sent.
         bool secondRan = false;
         QTimer::singleShot(0, m_form.get(), [&] {
             secondRan = true;
-            QTest::mouseClick(m_form->BtnPrint, Qt::LeftButton);
+            QTest::mouseClick(m_form->Print, Qt::LeftButton);
         });
-        QTest::mouseClick(m_form->BtnPrint, Qt::LeftButton);
+        QTest::mouseClick(m_form->Print, Qt::LeftButton);
         QVERIFY(secondRan);
         QCOMPARE(m_boxes, QStringList{QStringLiteral("Printing in progress.")});
         QVERIFY(!PrinterConnection().printing);
-        // The first page still goes out, once.
+        // The first page still goes out, once: the server, which has answered every request
+        // of the program's by the time it answers this one, holds one job more.
+        QCOMPARE(JobCount(), jobsBefore + 1);
         QVERIFY(WaitForPdfs(m_pdfDir, before + 1));
-        QTest::qWait(2000);
-        QVERIFY(PendingJobs().isEmpty());
         QCOMPARE(Pdfs(m_pdfDir).size(), before + 1);
         QCOMPARE(ReadPdfInfo(Pdfs(m_pdfDir).constLast()).pages, 1);
     }
 
-    void aFailureWhileCapturingStillEndsThePageAndTheDocument()
+    void aFailureWhileDrawingStillEndsThePageAndTheDocument()
     {
         const qsizetype before = Pdfs(m_pdfDir).size();
-        print_testing::SetAfterCaptureHook([](const QImage&) { throw EPrinter("The picture could not be made"); });
-        QTest::mouseClick(m_form->BtnPrint, Qt::LeftButton);
-        print_testing::SetAfterCaptureHook(nullptr);
+        print_testing::SetWhileDrawingHook([] { throw EPrinter("The picture could not be made"); });
+        QTest::mouseClick(m_form->Print, Qt::LeftButton);
+        print_testing::SetWhileDrawingHook(nullptr);
         QCOMPARE(m_boxes, QStringList{QStringLiteral("The picture could not be made.")});
         const PrinterConnectionState state = PrinterConnection();
         QVERIFY(!state.printing);
@@ -232,26 +256,47 @@ private slots:
         QVERIFY(m_boxes.isEmpty());
     }
 
-    void anUnusableDeviceContextKeepsThePrinterChosen()
+    void thePageIsMadeInMemory()
     {
-        // The print service's spool file cannot be made, so the document cannot start.
-        print_testing::ResetPrinterConnection();
+        // No folder for temporary files: the page needs none (the printer and its settings
+        // are known from the Prints before).
+        QVERIFY(PrinterConnection().hasDeviceContext);
         const QByteArray tmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QByteArray("/nonexistent/tallimer-test"));
-        QTest::mouseClick(m_form->BtnPrint, Qt::LeftButton);
+        const QString pdf = PressPrintAndWaitForPdf();
         if (tmp.isEmpty())
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", tmp);
-        QCOMPARE(m_boxes, QStringList{QStringLiteral("Printer selected is not valid.")});
-        PrinterConnectionState state = PrinterConnection();
-        QCOMPARE(state.chosenPrinter, m_queue);  // the choice stands
-        QVERIFY(!state.printing);
-        QCOMPARE(state.pageNumber, 0);
-        // The next Print tries the same printer again, and now it works.
-        m_boxes.clear();
-        QVERIFY(!PressPrintAndWaitForPdf().isEmpty());
-        QVERIFY(m_boxes.isEmpty());
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(ReadPdfInfo(pdf).pages, 1);
+    }
+
+    void aPrinterWithoutDriverSettingsIsNotValidAndStaysChosen()
+    {
+        // A raw queue: the printer is there, but its driver gives no document settings.
+        print_testing::ResetPrinterConnection();
+        const QString raw = QStringLiteral("TallimerRaw");
+        QCOMPARE(Command(QStringLiteral("lpadmin"), {QStringLiteral("-p"), raw, QStringLiteral("-E"), QStringLiteral("-v"),
+                                                     Env("TALLIMER_TEST_DEVICE")}).exitCode,
+                 0);
+        QCOMPARE(Command(QStringLiteral("lpadmin"), {QStringLiteral("-d"), raw}).exitCode, 0);
+        const qsizetype jobsBefore = JobCount();
+        for (int attempt = 0; attempt < 2; ++attempt) {  // the next Print tries the same printer
+            m_boxes.clear();
+            QTest::mouseClick(m_form->Print, Qt::LeftButton);
+            QCOMPARE(m_boxes, QStringList{QStringLiteral("Printer selected is not valid.")});
+            const PrinterConnectionState state = PrinterConnection();
+            QCOMPARE(state.chosenPrinter, raw);  // the choice stands
+            QVERIFY(!state.hasDeviceContext);
+            QVERIFY(!state.printing);
+            QCOMPARE(state.pageNumber, 0);
+        }
+        QCOMPARE(JobCount(), jobsBefore);  // no document was started
+        QCOMPARE(Command(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue}).exitCode, 0);
+        QCOMPARE(Command(QStringLiteral("lpadmin"), {QStringLiteral("-x"), raw}).exitCode, 0);
+        print_testing::ResetPrinterConnection();
     }
 
     void theFirstChoiceOfPrinterStandsWhenTheDefaultChanges()
@@ -275,19 +320,23 @@ private slots:
     {
         const qsizetype before = Pdfs(m_pdfDir).size();
         QStringList order;
+        bool stayedUp = false;
         QTimer::singleShot(0, m_form.get(), [&] {
             // Pending when Print starts: Exit is pressed while the page is being sent.
             QTimer::singleShot(0, m_form.get(), [&] {
                 order << QStringLiteral("exit");
-                QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+                QTest::mouseClick(m_form->Exit, Qt::LeftButton);
+                stayedUp = m_form->isVisible();
             });
-            QTest::mouseClick(m_form->BtnPrint, Qt::LeftButton);
+            QTest::mouseClick(m_form->Print, Qt::LeftButton);
             order << QStringLiteral("printed");
         });
         const int code = RunEventLoopToItsEnd();
         order << QStringLiteral("ended");
         QCOMPARE(code, 0);
         QCOMPARE(order, (QStringList{QStringLiteral("exit"), QStringLiteral("printed"), QStringLiteral("ended")}));
+        QVERIFY2(stayedUp, "the window went at Exit, before the page");
+        QVERIFY(!m_form->isVisible());
         QVERIFY(m_boxes.isEmpty());
         QVERIFY(WaitForPdfs(m_pdfDir, before + 1));
         QCOMPARE(ReadPdfInfo(Pdfs(m_pdfDir).constLast()).pages, 1);

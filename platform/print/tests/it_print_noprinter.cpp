@@ -6,19 +6,18 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Guard.h"
-#include "PrintTestSupport.h"
-#include "Setup.h"
-#include "platform/print/Printer.h"
 #include "ApplicationTestMain.h"
+#include "PrintTestSupport.h"
+#include "PrintTestWindow.h"
+#include "platform/print/Printer.h"
+#include "platform/runtime/Guard.h"
 
 using namespace print_test;
 
 class PrintWithoutPrinter final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TSetup> m_form;
+    std::unique_ptr<TestWindow> m_form;
     QStringList m_boxes;
 
 private slots:
@@ -27,7 +26,7 @@ private slots:
         QVERIFY2(!Env("CUPS_SERVER").isEmpty(), "run through scripts/cups-test-server.sh --no-queue");
         QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty());
         SetErrorBoxPresenter([this](const QString&, const QString& text) { m_boxes << text; });
-        m_form = std::make_unique<TSetup>();
+        m_form = std::make_unique<TestWindow>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
@@ -36,7 +35,7 @@ private slots:
     {
         for (int attempt = 0; attempt < 2; ++attempt) {
             m_boxes.clear();
-            QTest::mouseClick(m_form->BtnPrint, Qt::LeftButton);
+            QTest::mouseClick(m_form->Print, Qt::LeftButton);
             QCOMPARE(m_boxes, QStringList{QStringLiteral("There is no default printer currently selected.")});
             QVERIFY(!PrinterConnection().printing);
             QVERIFY(PrinterConnection().chosenPrinter.isEmpty());
@@ -57,7 +56,7 @@ private slots:
         QTRY_COMPARE(QPrinterInfo::defaultPrinterName(), queue);
 
         m_boxes.clear();
-        QTest::mouseClick(m_form->BtnPrint, Qt::LeftButton);
+        QTest::mouseClick(m_form->Print, Qt::LeftButton);
         QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
         QCOMPARE(PrinterConnection().chosenPrinter, queue);
         QVERIFY(WaitForPdfs(pdfDir, 1));

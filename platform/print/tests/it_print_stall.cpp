@@ -1,8 +1,8 @@
 // Printing against a print server that stalls or dies: the private CUPS server of
 // scripts/cups-test-server.sh is stopped (SIGSTOP) or killed while Print waits for it.
 // The window must keep answering, Print must give up within its bound with a message
-// that names the cause, a page that does not reach the queue must say so, and the
-// program must still end when asked. See platform/print/tests/CMakeLists.txt.
+// that names the cause, a page that does not reach the queue must say so, and Exit must
+// end the program once the page is done. See platform/print/tests/CMakeLists.txt.
 
 #include <QElapsedTimer>
 #include <QPrinterInfo>
@@ -11,14 +11,12 @@
 #include <csignal>
 #include <memory>
 
-#include "platform/runtime/Application.h"
-#include "platform/runtime/Guard.h"
 #include "ApplicationTestMain.h"
 #include "PrintTestSupport.h"
-#include "platform/runtime/Regional.h"
-#include "Setup.h"
+#include "PrintTestWindow.h"
 #include "platform/print/PrintServer.h"
 #include "platform/print/Printer.h"
+#include "platform/runtime/Guard.h"
 
 using namespace print_test;
 
@@ -52,7 +50,7 @@ private:
 class PrintWithStalledServer final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TSetup> m_form;
+    std::unique_ptr<TestWindow> m_form;
     QStringList m_boxes;
     QString m_pdfDir;
     pid_t m_server = 0;
@@ -67,7 +65,7 @@ class PrintWithStalledServer final : public QObject {
     {
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(m_form->BtnPrint, Qt::LeftButton);
+        QTest::mouseClick(m_form->Print, Qt::LeftButton);
         return clock.elapsed();
     }
 
@@ -84,8 +82,9 @@ class PrintWithStalledServer final : public QObject {
     void PressComputeIn(int ms, bool& computed)
     {
         QTimer::singleShot(ms, m_form.get(), [this, &computed] {
-            QTest::mouseClick(m_form->Button1, Qt::LeftButton);
-            computed = m_form->Label29->Caption().contains(QStringLiteral("$140,813.98"));
+            const QStringList before = m_form->Results();
+            QTest::mouseClick(m_form->Compute, Qt::LeftButton);
+            computed = m_form->Results() != before;
         });
     }
 
@@ -97,10 +96,7 @@ private slots:
         m_server = static_cast<pid_t>(Env("TALLIMER_TEST_CUPSD_PID").toLongLong());
         QVERIFY2(m_server > 0, "the test server's pid is not known");
         SetErrorBoxPresenter([this](const QString&, const QString& text) { m_boxes << text; });
-        RegionalSettings us;
-        us.CurrencySymbol = U"$";
-        SetCurrentRegionalSettings(us);
-        m_form = std::make_unique<TSetup>();
+        m_form = std::make_unique<TestWindow>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
@@ -151,11 +147,12 @@ private slots:
     {
         QVERIFY(PrinterConnection().hasDeviceContext);
         const qsizetype before = Pdfs(m_pdfDir).size();
+        const qsizetype jobsBefore = JobCount();
         Signal(SIGSTOP);
         Heartbeat heartbeat;
         bool secondRefused = false;
         QTimer::singleShot(1000, m_form.get(), [this, &secondRefused] {
-            QTest::mouseClick(m_form->BtnPrint, Qt::LeftButton);
+            QTest::mouseClick(m_form->Print, Qt::LeftButton);
             secondRefused = m_boxes == QStringList{QStringLiteral("Printing in progress.")};
         });
         const qint64 took = PressPrint();
@@ -166,10 +163,13 @@ private slots:
         QVERIFY(!PrinterConnection().printing);
         QCOMPARE(PrinterConnection().chosenPrinter, Env("TALLIMER_TEST_QUEUE"));  // the choice stands
 
-        // Resumed: a job that the server took while it was stopped gets no page, so take
-        // it back; then the next Print goes out, once.
+        // Resumed, the server answers again (a round trip). The job that Print asked for
+        // while it was stopped, should the server have taken it after all, gets no page:
+        // take it back. Then the next Print goes out, once.
         Signal(SIGCONT);
-        QTest::qWait(2000);
+        const qsizetype jobsNow = JobCount();
+        QVERIFY2(jobsNow == jobsBefore || jobsNow == jobsBefore + 1,
+                 qPrintable(QStringLiteral("%1 jobs, %2 before").arg(jobsNow).arg(jobsBefore)));
         Command(QStringLiteral("cancel"), {QStringLiteral("-a")});
         QTRY_VERIFY_WITH_TIMEOUT(PendingJobs().isEmpty(), 30000);
         QCOMPARE(Pdfs(m_pdfDir).size(), before);
@@ -179,30 +179,56 @@ private slots:
         QCOMPARE(Pdfs(m_pdfDir).size(), before + 1);
     }
 
+    // The window is sized down to nothing while the first Print waits for the server.
+    void shrunkWhileTheFirstPrintWaits()
+    {
+        print_testing::ResetPrinterConnection();  // so that Print starts by asking the server
+        const qsizetype jobsBefore = JobCount();
+        const QSize size = m_form->ClientArea()->size();
+        Signal(SIGSTOP);
+        QTimer::singleShot(1000, m_form.get(), [this, size] { m_form->ClientArea()->resize(size.width(), 0); });
+        QTimer::singleShot(2000, m_form.get(), [this] { Signal(SIGCONT); });
+        PressPrint();
+        m_form->ClientArea()->resize(size);
+        QCOMPARE(m_boxes, QStringList{QString::fromUtf8(kNothingToPrint) + u'.'});
+        QCOMPARE(PrinterConnection().chosenPrinter, Env("TALLIMER_TEST_QUEUE"));  // the printer was found
+        QVERIFY(!PrinterConnection().printing);
+        QCOMPARE(JobCount(), jobsBefore);  // and no empty page sent to it
+    }
+
     // Last of its run: it runs the application's event loop to its end.
     void exitWhileTheServerIsFrozen()
     {
         print_testing::ResetPrinterConnection();  // so that Print starts by asking the server
+        const qsizetype before = Pdfs(m_pdfDir).size();
         Signal(SIGSTOP);
         QStringList order;
+        bool upAtExit = false;
+        bool upWhileStopped = false;
         QTimer::singleShot(0, m_form.get(), [&] {
             QTimer::singleShot(1000, m_form.get(), [&] {
                 order << QStringLiteral("exit");
-                QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+                QTest::mouseClick(m_form->Exit, Qt::LeftButton);
+                upAtExit = m_form->isVisible();
             });
-            QTest::mouseClick(m_form->BtnPrint, Qt::LeftButton);
+            // Resumed well past a short grace, well within the bound.
+            QTimer::singleShot(5000, m_form.get(), [&] {
+                upWhileStopped = m_form->isVisible();
+                Signal(SIGCONT);
+            });
+            QTest::mouseClick(m_form->Print, Qt::LeftButton);
             order << QStringLiteral("printed");
         });
-        QElapsedTimer clock;
-        clock.start();
         const int code = RunEventLoopToItsEnd();
-        const qint64 took = clock.elapsed();
         order << QStringLiteral("ended");
         QCOMPARE(code, 0);
         QCOMPARE(order, (QStringList{QStringLiteral("exit"), QStringLiteral("printed"), QStringLiteral("ended")}));
-        // Exit does not wait out the whole bound for a server that is not answering.
-        QVERIFY2(took < 1000 + kSlackSeconds * 1000, qPrintable(QStringLiteral("the program ended %1 ms after Print").arg(took)));
+        QVERIFY2(upAtExit && upWhileStopped, "the window went before the page");
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
         QVERIFY(!PrinterConnection().printing);
+        // The page was completed first.
+        QVERIFY2(WaitForPdfs(m_pdfDir, before + 1), qPrintable(QStringLiteral("no PDF arrived; jobs: ") + CompletedJobs()));
+        QCOMPARE(ReadPdfInfo(Pdfs(m_pdfDir).constLast()).pages, 1);
     }
 
     // The server dies while it holds the page's request; then Print again without it.

@@ -1,14 +1,18 @@
-// The window's image and the printer connection, on a machine whose print service has
-// no printer (the real printing runs against a private CUPS server in help/tests).
+// The page drawn from a window, and the printer connection, on a machine whose print
+// service has no printer (the real printing runs against a private CUPS server in the
+// it_print_* suites beside this one).
 
 #include <QtTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 
-#include "platform/runtime/Guard.h"
-#include "platform/print/Printer.h"
+#include "PdfTools.h"
 #include "WidgetTestEnvironment.h"
+#include "platform/print/Printer.h"
+#include "platform/runtime/Guard.h"
+
+using namespace print_test;
 
 namespace {
 
@@ -47,14 +51,40 @@ private:
 
 }  // namespace
 
+// A paper of 672 by 472 points with a border of 36 on each side, at 72 dots per inch: a
+// printable area of 600 by 400 printer pixels from (36, 36), where one rendered pixel at
+// 72 dpi is one printer pixel.
+constexpr double kPaperWidth = 672;
+constexpr double kPaperHeight = 472;
+constexpr double kBorder = 36;
+constexpr int kResolution = 72;
+const QSize kPrintable(600, 400);
+
 class TestPrinter : public QObject {
     Q_OBJECT
 
     QStringList m_boxes;
+    QTemporaryDir m_dir;
+
+    // The page Print would send for the window, written out and rendered at 72 dpi.
+    QString DrawPage(QWidget& window)
+    {
+        return WritePdf(m_dir, print_testing::DrawPageDocument(&window, kPaperWidth, kPaperHeight, kBorder, kResolution));
+    }
+
+    // Whether the page shows `colour` at (x, y) of the printable area, within the
+    // rounding of the PDF's colour values.
+    static bool Shows(const QImage& page, int x, int y, const QColor& colour)
+    {
+        const QColor found = page.pixelColor(int(kBorder) + x, int(kBorder) + y);
+        return std::abs(found.red() - colour.red()) <= 2 && std::abs(found.green() - colour.green()) <= 2
+               && std::abs(found.blue() - colour.blue()) <= 2;
+    }
 
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_dir.isValid());
         SetErrorBoxPresenter([this](const QString&, const QString& text) { m_boxes << text; });
     }
 
@@ -62,10 +92,10 @@ private slots:
     {
         m_boxes.clear();
         print_testing::ResetPrinterConnection();
-        print_testing::SetAfterCaptureHook(nullptr);
+        print_testing::SetWhileDrawingHook(nullptr);
     }
 
-    void theImageIsPaintedNotCopiedFromTheScreen()
+    void thePageIsPaintedNotCopiedFromTheScreen()
     {
         ColourWindow window;
         window.move(-5000, -5000);  // wholly off the screen
@@ -75,40 +105,67 @@ private slots:
         cover.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cover));
 
-        const QImage image = CaptureClientImage(&window);
-        QCOMPARE(image.size(), QSize(300, 200));
-        QCOMPARE(image.pixelColor(5, 5), QColor(200, 210, 220));      // the window's background
-        QCOMPARE(image.pixelColor(30, 30), QColor(255, 0, 0));        // a child, at its place
-        QCOMPARE(image.pixelColor(59, 49), QColor(255, 0, 0));
-        QCOMPARE(image.pixelColor(60, 50), QColor(200, 210, 220));    // just outside it
-        QCOMPARE(image.pixelColor(140, 75), QColor(0, 200, 0));
-        QCOMPARE(image.pixelColor(230, 150), QColor(200, 210, 220));  // the hidden child is skipped
+        // 300 by 200 on 600 by 400: twice the size, filling the printable area.
+        const QImage page = RenderFirstPage(DrawPage(window), kResolution);
+        QCOMPARE(page.size(), QSize(672, 472));
+        QVERIFY(Shows(page, 10, 10, QColor(200, 210, 220)));     // the window's background
+        QVERIFY(Shows(page, 60, 60, QColor(255, 0, 0)));         // a child, at its place
+        QVERIFY(Shows(page, 117, 97, QColor(255, 0, 0)));
+        QVERIFY(Shows(page, 122, 102, QColor(200, 210, 220)));   // just outside it
+        QVERIFY(Shows(page, 280, 150, QColor(0, 200, 0)));
+        QVERIFY(Shows(page, 460, 300, QColor(200, 210, 220)));   // the hidden child is skipped
+        QVERIFY(Shows(page, 598, 398, QColor(200, 210, 220)));   // the far corner of the area
+        QVERIFY(Shows(page, -10, 10, QColor(Qt::white)));        // nothing in the border
+        QVERIFY(Shows(page, 602, 200, QColor(Qt::white)));
+        // Drawn, not a picture of the window: the document holds no picture at all.
+        const std::optional<QList<QSize>> pictures = PdfPictures(DrawPage(window));
+        QVERIFY(pictures);
+        QVERIFY2(pictures->isEmpty(), qPrintable(QStringLiteral("%1 pictures").arg(pictures->size())));
     }
 
-    void theImageHasTheCurrentSizeAndTexts()
+    void thePageShowsTheCurrentSizeAndTexts()
     {
         QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette p = window.palette();
+        p.setColor(QPalette::Window, QColor(200, 210, 220));
+        window.setPalette(p);
         window.resize(200, 100);
         auto* edit = new QLineEdit(&window);
         edit->setGeometry(10, 10, 150, 30);
         edit->setText(QStringLiteral("first"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QImage before = CaptureClientImage(&window);
+
+        const QString before = DrawPage(window);
+        QCOMPARE(PdfText(before), QStringLiteral("first"));
+        QCOMPARE(InkBounds(RenderFirstPage(before, kResolution)).size(), ExpectedPrintSize(200, 100, 600, 400));
 
         edit->setText(QStringLiteral("something else entirely"));
         window.resize(260, 140);
-        const QImage after = CaptureClientImage(&window);
-        QCOMPARE(after.size(), QSize(260, 140));
-        QVERIFY(after.copy(10, 10, 150, 30) != before.copy(10, 10, 150, 30));
+        const QString after = DrawPage(window);
+        QCOMPARE(PdfText(after), QStringLiteral("something else entirely"));
+        QCOMPARE(InkBounds(RenderFirstPage(after, kResolution)).size(), ExpectedPrintSize(260, 140, 600, 400));
     }
 
-    void aWindowWithoutAreaHasNoImage()
+    void aWindowWithoutAreaHasNoPage()
     {
         QWidget window;
         window.resize(0, 50);
-        QVERIFY(CaptureClientImage(&window).isNull());
-        QVERIFY(CaptureClientImage(nullptr).isNull());
+        QVERIFY_THROWS_EXCEPTION(EPrinter, print_testing::DrawPageDocument(&window, kPaperWidth, kPaperHeight, kBorder, kResolution));
+        QVERIFY_THROWS_EXCEPTION(EPrinter, print_testing::DrawPageDocument(nullptr, kPaperWidth, kPaperHeight, kBorder, kResolution));
+    }
+
+    void aFailureWhileDrawingEndsTheDocumentAndIsPassedOn()
+    {
+        ColourWindow window;
+        print_testing::SetWhileDrawingHook([] { throw EPrinter("The picture could not be made"); });
+        try {
+            print_testing::DrawPageDocument(&window, kPaperWidth, kPaperHeight, kBorder, kResolution);
+            QFAIL("the failure was not passed on");
+        } catch (const EPrinter& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("The picture could not be made"));
+        }
     }
 
     void withoutAPrinterPrintSaysThereIsNoDefaultPrinter()
@@ -126,7 +183,6 @@ private slots:
             QVERIFY(!state.hasDeviceContext);
             QVERIFY(!state.printing);
             QCOMPARE(state.pageNumber, 0);
-            QVERIFY(state.title.isEmpty());
         }
     }
 
@@ -136,23 +192,12 @@ private slots:
         window.resize(300, 0);
         try {
             PrintFormImage(&window);
-            QFAIL("Print went on without an image");
+            QFAIL("Print went on without an area to print");
         } catch (const EPrinter& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QString::fromUtf8(kNothingToPrint));
         }
         QVERIFY(!PrinterConnection().printing);
         QVERIFY(!PrinterConnection().hasDeviceContext);  // no document was started
-    }
-
-    void capturingAloneMakesNoPrinterConnection()
-    {
-        // Only Print reaches the print service: an image of the window is no print job.
-        ColourWindow window;
-        window.show();
-        QVERIFY(!CaptureClientImage(&window).isNull());
-        QVERIFY(!PrinterConnection().exists);
-        RunGuarded([&window] { PrintFormImage(&window); });
-        QVERIFY(PrinterConnection().exists);
     }
 };
 

@@ -3,6 +3,7 @@
 // CUPS, so it runs everywhere; the real server, stopped and killed, is it_print_stall.
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
@@ -81,6 +82,75 @@ private slots:
             QVERIFY(!state.printing);
             QCOMPARE(state.pageNumber, 0);
         }
+    }
+
+    void closingTheWindowWaitsForThePrint()
+    {
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool upAfterClose = false;
+        QTimer::singleShot(300, &window, [&] {
+            window.close();  // what Exit and the close box do
+            upAfterClose = window.isVisible();
+        });
+        Print(window);
+        QVERIFY2(upAfterClose, "the window went while its page was waiting");
+        QCOMPARE(m_boxes, QStringList{kNoAnswer});
+        // Once the handler that printed has returned, the window is closed.
+        QVERIFY(window.isVisible());
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    void theBoxOfAFailedPrintComesBeforeTheClose()
+    {
+        SetErrorBoxPresenter(nullptr);  // the real box
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer::singleShot(300, &window, [&window] { window.close(); });
+        QString shown;
+        bool upWithTheBox = false;
+        QTimer dismiss;
+        connect(&dismiss, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                // The box stays up a while, and the window with it.
+                QTest::qWait(300);
+                shown = box->text();
+                upWithTheBox = window.isVisible();
+                box->accept();
+            }
+        });
+        dismiss.start(50);
+        Print(window);
+        dismiss.stop();
+        SetErrorBoxPresenter([this](const QString&, const QString& text) { m_boxes << text; });
+        QCOMPARE(shown, kNoAnswer);
+        QVERIFY2(upWithTheBox, "the window went while the box was up");
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    void theSessionEndingWhilePrintWaitsEndsTheWait()
+    {
+        print_server::testing::SetAnswerBound(60s);
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        qint64 took = -1;
+        QTimer::singleShot(0, &window, [&] { took = Print(window); });
+        // Qt's quit, as at the end of the session; it would first close the window.
+        QTimer::singleShot(300, [] { QCoreApplication::quit(); });
+        QTimer giveUp;
+        connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        giveUp.start(90000);
+        const int code = QCoreApplication::exec();
+        print_server::testing::SetAnswerBound(kBound);
+        QCOMPARE(code, 0);
+        // A short grace, not the minute of the bound.
+        QVERIFY2(took >= 0 && took < 15000, qPrintable(QStringLiteral("Print returned after %1 ms").arg(took)));
+        QCOMPARE(m_boxes, QStringList{QStringLiteral("The print server did not answer within 60 seconds.")});
     }
 
     void aPrintWhileTheFirstWaitsIsRefused()

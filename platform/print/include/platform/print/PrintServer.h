@@ -1,9 +1,11 @@
 #pragma once
 // Talking to the print service (CUPS) without ever blocking the window. Every request
-// runs on a worker thread of its own over a connection of its own, with libcups' timeout
-// callback bounding each wait; meanwhile the GUI thread keeps handling the window's
-// events. A service that says nothing for kServerAnswerSeconds is given up.
+// runs on a worker thread of its own (print/BoundedWork.h) over a connection of its own,
+// with libcups' timeout callback bounding each wait; meanwhile the GUI thread keeps
+// handling the window's events. A service that says nothing for kServerAnswerSeconds is
+// given up.
 
+#include <QByteArray>
 #include <chrono>
 #include <string>
 
@@ -31,13 +33,15 @@ enum class Outcome {
     NotValid,           // the printer's driver settings cannot be had
     NoAnswer,           // the service stayed silent past the bound
     NotQueued,          // the page did not reach the printer's queue
+    Failed,             // anything else; the reason says what, as a message
 };
 
 struct Result {
     Outcome outcome = Outcome::Done;
     std::string printer;       // the default printer found
     PageSettings settings;     // the chosen printer's settings
-    std::string reason;        // for NotQueued: what the service or the connection said
+    std::string reason;        // for NotQueued: what the service or the connection said;
+                               // for Failed: what failed
     bool printerGone = false;  // the printer (or the whole service) was not found
 };
 
@@ -45,8 +49,8 @@ struct Result {
 Result FindDefaultPrinter();
 // Fetches the printer's driver description and reads its default page from it.
 Result LoadPageSettings(const std::string& printer);
-// Sends the PDF file as one job with an empty name; Done once the queue has it.
-Result SubmitPdf(const std::string& printer, const std::string& mediaKey, const std::string& pdfPath);
+// Sends the PDF document as one job with an empty name; Done once the queue has it.
+Result SubmitPdf(const std::string& printer, const std::string& mediaKey, const QByteArray& pdf);
 
 // The bound in force: kServerAnswerSeconds unless a test shortened it.
 std::chrono::milliseconds AnswerBound();

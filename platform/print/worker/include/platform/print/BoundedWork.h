@@ -1,0 +1,71 @@
+#pragma once
+// Work that may wait on something outside the program (the print service) runs on a
+// thread of its own while the calling GUI thread goes on handling the program's events.
+// Each wait has a bound: the work renews its watch at every step that made progress and
+// asks the watch, at every tick of a wait, whether to go on. The caller gets control back
+// once the work has returned, or once it has been left behind: stuck past its deadline
+// where no tick reaches it (a name lookup), or past a short grace when the program is
+// asked to end.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace bounded_work {
+
+using Clock = std::chrono::steady_clock;
+
+// The deadline of one piece of work, shared by the worker (which renews it and asks it)
+// and the waiting GUI thread (which may bring it forward).
+class Watch {
+public:
+    explicit Watch(std::chrono::milliseconds bound);
+
+    // Progress: the whole bound starts again, but never beyond a limit that was set.
+    void Renew();
+    // The deadline is at `until` at the latest, from now on and at every renewal.
+    void Limit(Clock::time_point until);
+    // Whether to go on waiting; once it says no, the watch stays expired.
+    bool KeepWaiting();
+    bool Expired() const { return m_expired.load(); }
+    // What is left of the bound, at least 1 ms (for a wait that takes a timeout).
+    int RemainingMs() const;
+    Clock::time_point Deadline() const;
+
+private:
+    const std::chrono::milliseconds m_bound;
+    std::atomic<Clock::rep> m_deadline{0};
+    std::atomic<Clock::rep> m_limit;
+    std::atomic<bool> m_expired{false};
+};
+
+struct Bounds {
+    // How long the work may go without progress.
+    std::chrono::milliseconds answer;
+    // When the program is asked to end meanwhile (the session ends), the work has this
+    // much longer at most.
+    std::chrono::milliseconds graceWhenEnding;
+    // How long past its deadline a work that did not return is waited for before it is
+    // left behind.
+    std::chrono::milliseconds leeway;
+};
+
+// Runs work(watch) on a worker thread and handles the program's events until it has
+// returned; true then (an exception it threw is thrown on here). False when the work was
+// left behind: its thread runs on, detached, and touches nothing but what work holds.
+bool Run(std::function<void(Watch&)> work, const Bounds& bounds);
+
+// The same for work with a result: none when the work was left behind.
+template <class Result>
+std::optional<Result> RunForResult(std::function<Result(Watch&)> work, const Bounds& bounds)
+{
+    // The slot is shared with the work, which may outlive this call.
+    auto slot = std::make_shared<std::optional<Result>>();
+    if (!Run([slot, work = std::move(work)](Watch& watch) { slot->emplace(work(watch)); }, bounds))
+        return std::nullopt;
+    return std::move(*slot);
+}
+
+}  // namespace bounded_work
