@@ -88,14 +88,17 @@ inline PdfInfo ReadPdfInfo(const QString& path)
     PdfInfo info;
     const Run run = Command(QStringLiteral("pdfinfo"), {path});
     info.text = run.out + run.err;
-    const auto pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(run.out);
+    const auto pages =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(run.out);
     if (pages.hasMatch())
         info.pages = pages.captured(1).toInt();
-    const auto title = QRegularExpression(QStringLiteral("^Title:\\s*(.*)$"), QRegularExpression::MultilineOption).match(run.out);
+    const auto title =
+        QRegularExpression(QStringLiteral("^Title:\\s*(.*)$"), QRegularExpression::MultilineOption).match(run.out);
     if (title.hasMatch())
         info.title = title.captured(1).trimmed();
     const auto size = QRegularExpression(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
-                                         QRegularExpression::MultilineOption).match(run.out);
+                                         QRegularExpression::MultilineOption)
+                          .match(run.out);
     if (size.hasMatch()) {
         info.widthPt = size.captured(1).toDouble();
         info.heightPt = size.captured(2).toDouble();
@@ -111,12 +114,13 @@ inline QImage RenderFirstPage(const QString& pdf, int dpi, const QRect& crop = Q
     if (!dir.isValid())
         return {};
     const QString prefix = dir.filePath(QStringLiteral("page"));
-    QStringList arguments{QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1")};
+    QStringList arguments{QStringLiteral("-r"),          QString::number(dpi), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                          QStringLiteral("-l"),          QStringLiteral("1")};
     if (!crop.isNull())
-        arguments << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y") << QString::number(crop.y())
-                  << QStringLiteral("-W") << QString::number(crop.width()) << QStringLiteral("-H")
-                  << QString::number(crop.height());
+        arguments << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y")
+                  << QString::number(crop.y()) << QStringLiteral("-W") << QString::number(crop.width())
+                  << QStringLiteral("-H") << QString::number(crop.height());
     arguments << pdf << prefix;
     if (Command(QStringLiteral("pdftoppm"), arguments).exitCode != 0)
         return {};

@@ -51,8 +51,9 @@ public:
         auto* banner = new Banner(m_client);
         banner->setGeometry(8, 8, 300, 48);
 
-        const std::array<const char*, 6> captions{"Federal income tax", "State income tax", "Capital gains tax",
-                                                  "Current age", "Retirement age", "Contribution or transfer amount"};
+        const std::array<const char*, 6> captions{"Federal income tax", "State income tax",
+                                                  "Capital gains tax",  "Current age",
+                                                  "Retirement age",     "Contribution or transfer amount"};
         const std::array<const char*, 6> fields{"28.00", "5.75", "15.00", "45", "65", "2,000.00"};
         for (std::size_t i = 0; i < captions.size(); ++i) {
             auto* caption = new QLabel(QString::fromUtf8(captions[i]), m_client);
@@ -74,7 +75,8 @@ public:
             white.setColor(QPalette::WindowText, Qt::black);
             frame->setPalette(white);
             frame->setGeometry(330 + 145 * panel, 30, 137, 250);
-            auto* title = new QLabel(panel == 0 ? QStringLiteral("Ordinary IRA") : QStringLiteral("Roth IRA"), m_client);
+            auto* title =
+                new QLabel(panel == 0 ? QStringLiteral("Ordinary IRA") : QStringLiteral("Roth IRA"), m_client);
             title->move(frame->x() + 4, 10);
             title->adjustSize();
             m_captions << title->text();
@@ -96,9 +98,11 @@ public:
             button->setGeometry(left, 300, 100, 28);
             left += 112;
         }
-        m_captions << QStringLiteral("Compute") << QStringLiteral("Print") << QStringLiteral("Exit") << QStringLiteral("Help");
+        m_captions << QStringLiteral("Compute") << QStringLiteral("Print") << QStringLiteral("Exit")
+                   << QStringLiteral("Help");
         QObject::connect(Compute, &QPushButton::clicked, this, [this] { FillResults(); });
-        QObject::connect(Print, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintFormImage(m_client); }); });
+        QObject::connect(Print, &QPushButton::clicked, this,
+                         [this] { RunGuarded([this] { PrintFormImage(m_client); }); });
         QObject::connect(Exit, &QPushButton::clicked, this, [this] { close(); });
 
         resize(622, 345);

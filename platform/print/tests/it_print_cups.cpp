@@ -3,6 +3,7 @@
 // scripts/cups-test-server.sh (see platform/print/tests/CMakeLists.txt).
 
 #include <QFile>
+#include <QTemporaryFile>
 #include <QPrinterInfo>
 #include <QTest>
 #include <QTimer>
@@ -261,8 +262,11 @@ private slots:
         // No folder for temporary files: the page needs none (the printer and its settings
         // are known from the Prints before).
         QVERIFY(PrinterConnection().hasDeviceContext);
+        // A file where the folder should be: no file can be made in it, not even by root.
+        QTemporaryFile notAFolder;
+        QVERIFY(notAFolder.open());
         const QByteArray tmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QByteArray("/nonexistent/tallimer-test"));
+        qputenv("TMPDIR", notAFolder.fileName().toLocal8Bit());
         const QString pdf = PressPrintAndWaitForPdf();
         if (tmp.isEmpty())
             qunsetenv("TMPDIR");

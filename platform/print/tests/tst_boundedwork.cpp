@@ -78,7 +78,8 @@ private slots:
         const qint64 took = clock.elapsed();
         QCOMPARE(expired, std::optional<bool>(true));
         QVERIFY2(took >= 300 && took < 300 + kSlackMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
-        QVERIFY2(heartbeat.beats() >= 5, qPrintable(QStringLiteral("only %1 turns of the event loop").arg(heartbeat.beats())));
+        QVERIFY2(heartbeat.beats() >= 5,
+                 qPrintable(QStringLiteral("only %1 turns of the event loop").arg(heartbeat.beats())));
     }
 
     void progressRenewsTheBound()
@@ -121,7 +122,10 @@ private slots:
         // A bound of a minute, cut to the grace when the program ends after 200 ms.
         std::optional<bool> expired;
         const qint64 took = RunWhileTheProgramEnds(
-            [&] { expired = bounded_work::RunForResult<bool>(WaitUntilGivenUp, Bounds{60s, 300ms, 2s}); }, 200);
+            [&] {
+                expired = bounded_work::RunForResult<bool>(WaitUntilGivenUp, Bounds{60s, 300ms, 2s});
+            },
+            200);
         QCOMPARE(expired, std::optional<bool>(true));  // it returned, given up by its watch
         QVERIFY2(took >= 500 && took < 500 + kSlackMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
     }
@@ -160,7 +164,8 @@ private slots:
             took = clock.elapsed();
         }
         QVERIFY(!result);
-        QVERIFY2(took >= expectedMs - 100 && took < expectedMs + kSlackMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
+        QVERIFY2(took >= expectedMs - 100 && took < expectedMs + kSlackMs,
+                 qPrintable(QStringLiteral("%1 ms").arg(took)));
         QVERIFY(!finished->load());
 
         // Let go, it runs to its end on its own: its result goes nowhere.
@@ -170,8 +175,8 @@ private slots:
 
     void anErrorOfTheWorkReachesTheCaller()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, bounded_work::Run([](Watch&) { throw std::runtime_error("no"); },
-                                                                       Bounds{1s, 1s, 1s}));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 bounded_work::Run([](Watch&) { throw std::runtime_error("no"); }, Bounds{1s, 1s, 1s}));
     }
 };
 

@@ -73,17 +73,20 @@ bool Run(std::function<void(Watch&)> work, const Bounds& bounds)
         std::function<void(Watch&)> work;
         std::mutex mutex;
         std::condition_variable finished;
-        std::exception_ptr error;     // under mutex
-        bool done = false;            // under mutex
-        bool abandoned = false;       // under mutex: nobody waits any more
-        std::function<void()> wake;   // under mutex, while somebody waits
+        std::exception_ptr error;    // under mutex
+        bool done = false;           // under mutex
+        bool abandoned = false;      // under mutex: nobody waits any more
+        std::function<void()> wake;  // under mutex, while somebody waits
     };
     auto task = std::make_shared<Task>(bounds.answer);
     task->work = std::move(work);
 
     QEventLoop loop;
     QObject waker;  // goes before the loop, taking any wake-up still queued with it
-    task->wake = [&waker, &loop] { QMetaObject::invokeMethod(&waker, [&loop] { loop.quit(); }, Qt::QueuedConnection); };
+    task->wake = [&waker, &loop] {
+        QMetaObject::invokeMethod(
+            &waker, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    };
     std::thread worker([task] {
         std::exception_ptr error;
         try {

@@ -58,8 +58,7 @@ struct Bounds {
 bool Run(std::function<void(Watch&)> work, const Bounds& bounds);
 
 // The same for work with a result: none when the work was left behind.
-template <class Result>
-std::optional<Result> RunForResult(std::function<Result(Watch&)> work, const Bounds& bounds)
+template <class Result> std::optional<Result> RunForResult(std::function<Result(Watch&)> work, const Bounds& bounds)
 {
     // The slot is shared with the work, which may outlive this call.
     auto slot = std::make_shared<std::optional<Result>>();
