@@ -1,5 +1,6 @@
 #include "platform/widgets/Controls.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -178,6 +179,18 @@ TPanel::TPanel(QWidget* parent) : QFrame(parent)
     setLineWidth(1);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
+}
+
+void TPanel::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The labels inside ignore the event, so it arrives here for them too.
+    if (!m_popupMenu) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Shown, not run: the event loop goes on as it does everywhere else in the window.
+    m_popupMenu->popup(event->globalPos());
 }
 
 void TPanel::SetColor(const QColor& color)
