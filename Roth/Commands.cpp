@@ -1,11 +1,12 @@
 // The window's commands: the zero money it opens with, Compute, Print and Exit.
 
-#include "platform/runtime/Regional.h"
-#include "FieldInputs.h"
 #include "Setup.h"
+#include "SetupDefinition.h"
 #include "calc/Comparison.h"
+#include "fields/FieldInputs.h"
 #include "money/Money.h"
 #include "platform/print/Printer.h"
+#include "platform/runtime/Regional.h"
 
 namespace {
 
@@ -31,11 +32,16 @@ void TSetup::Button1Click(QObject*)
         MaskEdit6->Text(), MaskEdit7->Text(), MaskEdit8->Text(),  MaskEdit9->Text(),  MaskEdit10->Text(),
         MaskEdit11->Text(), MaskEdit12->Text(), MaskEdit13->Text()};
     const ComparisonInputs inputs = ReadComparisonInputs(texts, CurrentRegionalSettings().DecimalSep);
-    const ComparisonResults results = ComputeComparison(inputs);
-    const auto labels = ResultLabels();
-    const auto values = results.InLabelOrder();
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        labels[i]->SetCaption(moneyText(values[i]));
+    ShowResults(ComputeComparison(inputs));
+}
+
+void TSetup::ShowResults(const ComparisonResults& results)
+{
+    using setup_definition::kResultRows;
+    for (const setup_definition::ResultRow& row : kResultRows)
+        (this->*row.OrdinaryMember)->SetCaption(moneyText(results.*row.OrdinaryValue));
+    for (const setup_definition::ResultRow& row : kResultRows)
+        (this->*row.RothMember)->SetCaption(moneyText(results.*row.RothValue));
 }
 
 void TSetup::BtnPrintClick(QObject*)

@@ -51,8 +51,12 @@ TSetup::TSetup() : TForm(kWindow.OuterSize, kWindow.ControlsExtent)
 
 std::array<TLabel*, 16> TSetup::ResultLabels() const
 {
-    return {Label22, Label23, Label24, Label25, Label26, Label27, Label28, Label29,
-            Label30, Label31, Label32, Label33, Label34, Label35, Label36, Label37};
+    std::array<TLabel*, 16> labels{};
+    for (std::size_t i = 0; i < kResultRows.size(); ++i) {
+        labels[i] = this->*kResultRows[i].OrdinaryMember;
+        labels[kResultRows.size() + i] = this->*kResultRows[i].RothMember;
+    }
+    return labels;
 }
 
 void TSetup::BuildFromDefinition()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <array>
 
+#include "calc/Comparison.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/MaskEdit.h"
@@ -108,8 +109,11 @@ public:
     void BtnPrintClick(QObject* Sender);
     void FormShow(QObject* Sender);
 
-    // The sixteen result labels in label order: Label22 to Label29, then Label30 to Label37.
+    // The sixteen result labels: the Ordinary IRA panel's from top to bottom, then the Roth
+    // IRA panel's.
     std::array<TLabel*, 16> ResultLabels() const;
+    // Writes the sixteen results into their labels, in the order of ResultLabels.
+    void ShowResults(const ComparisonResults& results);
 
 private:
     void BuildFromDefinition();

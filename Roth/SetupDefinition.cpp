@@ -66,16 +66,18 @@ constexpr Panel panels[] = {
     {&T::Panel2, "Panel2", 516, 114, 91, 253, 400, "Roth IRA"},
 };
 
+using R = ComparisonResults;
+
 constexpr ResultRow resultRows[] = {
-    // caption                                                      left  w   top   Ordinary IRA             Roth IRA                 top in panel
-    {&T::Label8,  "Label8",  "Starting Value",               337,  66, 132, &T::Label22, "Label22", &T::Label30, "Label30",  18},
-    {&T::Label12, "Label12", "Earnings Till Retirement:",    289, 114, 162, &T::Label23, "Label23", &T::Label31, "Label31",  48},
-    {&T::Label16, "Label16", "Total:",                       376,  27, 192, &T::Label24, "Label24", &T::Label32, "Label32",  78},
-    {&T::Label17, "Label17", "Tax Liability:",               345,  58, 222, &T::Label25, "Label25", &T::Label33, "Label33", 108},
-    {&T::Label18, "Label18", "Cash Value:",                  346,  57, 252, &T::Label26, "Label26", &T::Label34, "Label34", 138},
-    {&T::Label19, "Label19", "Tax Savings on Contribution:", 267, 136, 282, &T::Label27, "Label27", &T::Label35, "Label35", 168},
-    {&T::Label20, "Label20", "Earnings on Tax Savings:",     282, 121, 312, &T::Label28, "Label28", &T::Label36, "Label36", 198},
-    {&T::Label21, "Label21", "Comparable Value:",            314,  89, 342, &T::Label29, "Label29", &T::Label37, "Label37", 228},
+    // caption                                                      left  w   top   Ordinary IRA                                   Roth IRA                                           top in panel
+    {&T::Label8,  "Label8",  "Starting Value",               337,  66, 132, &T::Label22, "Label22", &R::Amount,          &T::Label30, "Label30", &R::RothAmount,           18},
+    {&T::Label12, "Label12", "Earnings Till Retirement:",    289, 114, 162, &T::Label23, "Label23", &R::Earnings,        &T::Label31, "Label31", &R::RothEarnings,         48},
+    {&T::Label16, "Label16", "Total:",                       376,  27, 192, &T::Label24, "Label24", &R::Total,           &T::Label32, "Label32", &R::RothTotal,            78},
+    {&T::Label17, "Label17", "Tax Liability:",               345,  58, 222, &T::Label25, "Label25", &R::TaxLiability,    &T::Label33, "Label33", &R::RothTaxLiability,    108},
+    {&T::Label18, "Label18", "Cash Value:",                  346,  57, 252, &T::Label26, "Label26", &R::CashValue,       &T::Label34, "Label34", &R::RothCashValue,       138},
+    {&T::Label19, "Label19", "Tax Savings on Contribution:", 267, 136, 282, &T::Label27, "Label27", &R::TaxSavings,      &T::Label35, "Label35", &R::RothTaxSavings,      168},
+    {&T::Label20, "Label20", "Earnings on Tax Savings:",     282, 121, 312, &T::Label28, "Label28", &R::SavingsEarnings, &T::Label36, "Label36", &R::RothSavingsEarnings, 198},
+    {&T::Label21, "Label21", "Comparable Value:",            314,  89, 342, &T::Label29, "Label29", &R::ComparableValue, &T::Label37, "Label37", &R::RothComparableValue, 228},
 };
 
 constexpr Button buttons[] = {

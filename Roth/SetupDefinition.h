@@ -5,6 +5,7 @@
 #include <span>
 
 #include "Setup.h"
+#include "calc/Comparison.h"
 
 namespace setup_definition {
 
@@ -51,7 +52,10 @@ struct Panel {
     const char* Heading;
 };
 
-// One row of the result area: its caption on the window and a value on each panel.
+using ResultValue = double ComparisonResults::*;
+
+// One row of the result area: its caption on the window and a value on each panel, each
+// value label with the result it shows.
 struct ResultRow {
     TLabel* TSetup::*CaptionMember;
     const char* CaptionName;
@@ -59,8 +63,10 @@ struct ResultRow {
     int CaptionLeft, CaptionWidth, Top;
     TLabel* TSetup::*OrdinaryMember;
     const char* OrdinaryName;
+    ResultValue OrdinaryValue;
     TLabel* TSetup::*RothMember;
     const char* RothName;
+    ResultValue RothValue;
     int TopInPanel;
 };
 
