@@ -26,8 +26,8 @@ enum class Leader { Ordinary, Roth, Equal };
 
 struct Verdict {
     Leader Ahead = Leader::Equal;
-    double Difference = 0;          // |Roth comparable - ordinary comparable|, >= 0; 0 when Equal
-    bool HasFraction = false;       // false when the smaller comparable value is <= 0
+    double Difference = 0;          // |Roth comparable - ordinary comparable|, >= 0
+    bool HasFraction = false;       // false unless the smaller comparable value is a cent or more
     double FractionOfSmaller = 0;   // Difference / the smaller comparable value (0.2193 = 21.93 %)
 };
 
@@ -81,8 +81,14 @@ struct Analysis {
     std::vector<YearRow> Years;               // empty when RetireAge <= AgeNow
 };
 
+// The highest federal retirement rate of AcrossRates, in percent.
 constexpr int kAcrossRatesMaxPercent = 50;
 
 Analysis Analyse(const AnalysisInputs& inputs);
+
+// The pieces of Analyse, for checking them on their own.
+Verdict JudgeComparableValues(double ordinaryComparable, double rothComparable);
+// sideFund / total against the state and federal income rates at retirement.
+BreakEven FindBreakEven(double sideFund, double total, double stateIncomeRet, double fedIncomeRet);
 
 }  // namespace analysis

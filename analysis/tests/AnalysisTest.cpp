@@ -1,0 +1,425 @@
+// Analyse: the verdict, the break-even rate, the three treatments of the side fund and the two
+// series, checked against the worked example of the default inputs, figures worked by hand and
+// the comparison itself.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/Analysis.h"
+
+namespace {
+
+using analysis::AnalysisInputs;
+using analysis::BreakEvenKind;
+using analysis::Leader;
+using analysis::SideFund;
+
+double Rate(long double percent) { return RateFromPercent(percent); }
+
+// The window's default inputs: 36, 28, 20, 20, 4, 4, 4, 4 %, ages 35 and 65, 14 and 2 %, 2000.
+AnalysisInputs Defaults()
+{
+    AnalysisInputs in;
+    in.Comparison = {Rate(36), Rate(28), Rate(20), Rate(4), Rate(4), Rate(4), 35, 65, Rate(14), Rate(2), 2000.0};
+    in.FedCapGainsRet = Rate(20);
+    in.StateCapGainsRet = Rate(4);
+    return in;
+}
+
+AnalysisInputs WithAges(std::int32_t now, std::int32_t retire)
+{
+    AnalysisInputs in = Defaults();
+    in.Comparison.AgeNow = now;
+    in.Comparison.RetireAge = retire;
+    return in;
+}
+
+// The value shows the given amount of money: it lies strictly within half a cent of it.
+void ExpectShowsCents(double value, double cents, const std::string& what)
+{
+    EXPECT_LT(std::fabs(value - cents), 0.005) << what << " = " << value << ", expected to show " << cents;
+}
+
+// A fraction shown as a percent with two decimals.
+void ExpectShowsPercent(double fraction, double percent, const std::string& what)
+{
+    EXPECT_LT(std::fabs(fraction * 100 - percent), 0.005) << what << " = " << fraction * 100 << " %";
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// Every double the analysis holds.
+std::vector<double> AllFigures(const analysis::Analysis& a)
+{
+    std::vector<double> v;
+    for (double x : a.Results.InLabelOrder()) v.push_back(x);
+    v.insert(v.end(), {a.Verdict.Difference, a.Verdict.FractionOfSmaller});
+    for (const auto& t : a.Treatments)
+        v.insert(v.end(), {t.SideFundValue, t.OrdinaryComparable, t.DifferenceToRoth, t.BreakEven.Combined,
+                           t.BreakEven.Federal, t.BreakEven.FederalGap});
+    for (const auto& p : a.AcrossRates) v.insert(v.end(), {p.FederalRetPercent, p.Ordinary, p.Roth});
+    for (const auto& y : a.Years) v.insert(v.end(), {y.IraTotal, y.Tax, y.SideFund, y.OrdinaryComparable, y.RothTotal});
+    return v;
+}
+
+TEST(AnalysisWorkedExample, DefaultInputs)
+{
+    const analysis::Analysis a = analysis::Analyse(Defaults());
+    // The Roth IRA, by $30,885.77 (21.93 %).
+    EXPECT_EQ(a.Verdict.Ahead, Leader::Roth);
+    ExpectShowsCents(a.Verdict.Difference, 30885.77, "Difference");
+    ASSERT_TRUE(a.Verdict.HasFraction);
+    ExpectShowsPercent(a.Verdict.FractionOfSmaller, 21.93, "FractionOfSmaller");
+
+    const auto& taxed = a.Treatments[0];
+    EXPECT_EQ(taxed.Kind, SideFund::TaxedEveryYear);
+    EXPECT_EQ(taxed.OrdinaryComparable, a.Results.ComparableValue);
+    ExpectShowsCents(taxed.SideFundValue, 22135.11, "taxed side fund");
+    ExpectShowsCents(taxed.DifferenceToRoth, -30885.77, "taxed difference");
+    EXPECT_EQ(taxed.BreakEven.Kind, BreakEvenKind::Within);
+    ExpectShowsPercent(taxed.BreakEven.Combined, 12.89, "r*");
+    ExpectShowsPercent(taxed.BreakEven.Federal, 9.26, "f*");
+    ExpectShowsPercent(taxed.BreakEven.FederalGap, 18.74, "gap");
+
+    const auto& deferred = a.Treatments[1];
+    EXPECT_EQ(deferred.Kind, SideFund::GainsDeferred);
+    ExpectShowsCents(deferred.OrdinaryComparable, 160752.77, "deferred comparable");
+    ExpectShowsCents(deferred.DifferenceToRoth, -10946.98, "deferred difference");
+    EXPECT_EQ(deferred.BreakEven.Kind, BreakEvenKind::Within);
+    ExpectShowsPercent(deferred.BreakEven.Combined, 24.50, "deferred r*");
+    ExpectShowsPercent(deferred.BreakEven.Federal, 21.36, "deferred f*");
+
+    // Spent, the saving leaves the cash value, which loses at any federal rate above the
+    // state's own share: f* = -s / (1 - s) = -4.17 %.
+    const auto& spent = a.Treatments[2];
+    EXPECT_EQ(spent.Kind, SideFund::SavingSpent);
+    EXPECT_EQ(spent.SideFundValue, 0.0);
+    EXPECT_EQ(spent.OrdinaryComparable, a.Results.CashValue);
+    ExpectShowsCents(spent.DifferenceToRoth, -53020.88, "spent difference");
+    EXPECT_EQ(spent.BreakEven.Kind, BreakEvenKind::RothAtAnyFederalRate);
+    ExpectShowsPercent(spent.BreakEven.Federal, -4.17, "spent f*");
+
+    ASSERT_EQ(a.AcrossRates.size(), 51u);
+    ASSERT_EQ(a.Years.size(), 30u);
+    EXPECT_EQ(a.Years.front().Age, 36);
+    EXPECT_EQ(a.Years.back().Age, 65);
+    ExpectShowsCents(a.Years.front().OrdinaryComparable, 2466.09, "first year");
+}
+
+// At the break-even federal rate the comparison itself finds both accounts equal: the
+// ordinary IRA's comparable value is linear in r, and r* is where the line meets the Roth's.
+TEST(AnalysisBreakEven, TheComparisonAgreesAtTheBreakEvenRate)
+{
+    for (auto [now, retire] : {std::pair{35, 65}, std::pair{65, 65}, std::pair{64, 65}, std::pair{50, 65}}) {
+        AnalysisInputs in = WithAges(now, retire);
+        const analysis::Analysis a = analysis::Analyse(in);
+        ASSERT_EQ(a.Treatments[0].BreakEven.Kind, BreakEvenKind::Within) << now << "/" << retire;
+        in.Comparison.FedIncomeRet = a.Treatments[0].BreakEven.Federal;
+        const ComparisonResults atBreakEven = ComputeComparison(in.Comparison);
+        EXPECT_NEAR(atBreakEven.ComparableValue / atBreakEven.RothComparableValue, 1.0, 1e-13)
+            << now << "/" << retire;
+    }
+}
+
+struct BreakEvenCase {
+    const char* name;
+    double sideFund, total, state, federal;
+    BreakEvenKind kind;
+    double combined, breakEvenFederal;
+};
+
+TEST(AnalysisBreakEven, KindsOnBothSidesOfTheFields)
+{
+    const BreakEvenCase cases[] = {
+        {"defaults", 22135.114506, 171699.753818, 0.04, 0.28, BreakEvenKind::Within, 0.128918, 0.092622},
+        // r* below the state rate: even a federal rate of 0 taxes the IRA more than the fund makes up.
+        {"below the state rate", 1000, 100000, 0.05, 0.28, BreakEvenKind::RothAtAnyFederalRate, 0.01, -0.04 / 0.95},
+        // r* = s exactly: a federal rate of 0 is the break-even.
+        {"at a federal rate of 0", 5000, 100000, 0.05, 0.28, BreakEvenKind::Within, 0.05, 0.0},
+        // A side fund larger than the whole IRA: no tax rate of 100 % or less catches up.
+        {"above 99.99 %", 771.20, 23.30, 0.04, 0.28, BreakEvenKind::OrdinaryAtAnyFederalRate, 771.20 / 23.30,
+         (771.20 / 23.30 - 0.04) / 0.96},
+        // Just above 99.99 %: with no state tax, r* = f*.
+        {"just above 99.99 %", 99995, 100000, 0, 0.28, BreakEvenKind::OrdinaryAtAnyFederalRate, 0.99995, 0.99995},
+        {"exactly 99.99 %", 9999, 10000, 0, 0.28, BreakEvenKind::Within, 0.9999, 0.9999},
+        // A negative state rate lets a positive f* come from r* = 0.
+        {"negative state rate", 0, 1000, -0.0999, 0.28, BreakEvenKind::Within, 0, 0.0999 / 1.0999},
+    };
+    for (const auto& c : cases) {
+        const analysis::BreakEven b = analysis::FindBreakEven(c.sideFund, c.total, c.state, c.federal);
+        EXPECT_EQ(b.Kind, c.kind) << c.name;
+        EXPECT_NEAR(b.Combined, c.combined, 1e-6) << c.name;
+        EXPECT_NEAR(b.Federal, c.breakEvenFederal, 1e-6) << c.name;
+        EXPECT_NEAR(b.FederalGap, c.federal - c.breakEvenFederal, 1e-6) << c.name;
+    }
+    // Nothing to meet without a positive total; the figures stay zero, not NaN.
+    for (double total : {0.0, -0.0, -171699.75}) {
+        const analysis::BreakEven b = analysis::FindBreakEven(22135.11, total, 0.04, 0.28);
+        EXPECT_EQ(b.Kind, BreakEvenKind::None) << total;
+        EXPECT_EQ(b.Combined, 0.0);
+        EXPECT_EQ(b.Federal, 0.0);
+        EXPECT_EQ(b.FederalGap, 0.0);
+    }
+}
+
+TEST(AnalysisVerdict, EqualMeansTheSameCent)
+{
+    struct Case {
+        double ordinary, roth;
+        Leader ahead;
+    };
+    const Case cases[] = {
+        {100.001, 100.004, Leader::Equal},     // both show 100.00
+        {100.004, 100.006, Leader::Roth},      // 100.00 against 100.01, though 0.002 apart
+        {100.0051, 100.0049, Leader::Ordinary},
+        {-0.004, 0.004, Leader::Equal},        // both round to no cent at all
+        {-5.0, -7.5, Leader::Ordinary},
+        {0.0, 0.0, Leader::Equal},
+    };
+    for (const auto& c : cases) {
+        const analysis::Verdict v = analysis::JudgeComparableValues(c.ordinary, c.roth);
+        EXPECT_EQ(v.Ahead, c.ahead) << c.ordinary << " / " << c.roth;
+        EXPECT_NEAR(v.Difference, std::fabs(c.roth - c.ordinary), 1e-12);
+        EXPECT_GE(v.Difference, 0.0);
+    }
+}
+
+TEST(AnalysisVerdict, NoShareOfASmallerValueBelowOneCent)
+{
+    struct Case {
+        double ordinary, roth;
+        bool hasFraction;
+        double fraction;
+    };
+    const Case cases[] = {
+        {100, 150, true, 0.5},
+        {150, 100, true, 0.5},
+        {0.01, 1, true, 99},
+        {0.004, 1, false, 0},   // shows as zero money: a share of it means nothing
+        {0, 1, false, 0},
+        {-1, 1, false, 0},
+        {-2, -1, false, 0},
+    };
+    for (const auto& c : cases) {
+        const analysis::Verdict v = analysis::JudgeComparableValues(c.ordinary, c.roth);
+        EXPECT_EQ(v.HasFraction, c.hasFraction) << c.ordinary << " / " << c.roth;
+        EXPECT_NEAR(v.FractionOfSmaller, c.fraction, 1e-12) << c.ordinary << " / " << c.roth;
+    }
+}
+
+// The worked cases of the comparison's edges, seen through the analysis.
+struct EdgeCase {
+    const char* name;
+    AnalysisInputs in;
+    Leader ahead;
+    double difference;       // as shown, in money
+    bool hasFraction;
+    double percent;          // of the smaller value, as shown
+    BreakEvenKind kind;
+    std::size_t years;
+};
+
+AnalysisInputs NegativeAmount()
+{
+    AnalysisInputs in = Defaults();
+    in.Comparison.Amount = -2000;
+    return in;
+}
+
+AnalysisInputs AllRatesZero()
+{
+    AnalysisInputs in = Defaults();
+    ComparisonInputs& c = in.Comparison;
+    c.FedIncomeNow = c.FedIncomeRet = c.FedCapGainsNow = c.StateIncomeNow = c.StateIncomeRet = c.StateCapGainsNow = 0;
+    in.FedCapGainsRet = in.StateCapGainsRet = 0;
+    return in;
+}
+
+TEST(AnalysisEdgeCases, VerdictBreakEvenAndYears)
+{
+    const EdgeCase cases[] = {
+        // Equal ages: $2,153.60 against $2,000.00.
+        {"equal ages", WithAges(65, 65), Leader::Ordinary, 153.60, true, 7.68, BreakEvenKind::Within, 0},
+        // Retirement before now: 771.20 + 16.1046 against 23.2965 (captions $787.30 and $23.30).
+        {"retirement before now", WithAges(65, 35), Leader::Ordinary, 764.01, true, 3279.49,
+         BreakEvenKind::OrdinaryAtAnyFederalRate, 0},
+        // Mirrored: ($140,813.98) against ($171,699.75); no share of a debt, no break-even.
+        {"negative amount", NegativeAmount(), Leader::Ordinary, 30885.77, false, 0, BreakEvenKind::None, 30},
+        // No tax at all: both come to the total.
+        {"all rates zero", AllRatesZero(), Leader::Equal, 0, true, 0, BreakEvenKind::Within, 30},
+    };
+    for (const auto& c : cases) {
+        const analysis::Analysis a = analysis::Analyse(c.in);
+        EXPECT_EQ(a.Verdict.Ahead, c.ahead) << c.name;
+        ExpectShowsCents(a.Verdict.Difference, c.difference, c.name);
+        EXPECT_EQ(a.Verdict.HasFraction, c.hasFraction) << c.name;
+        ExpectShowsPercent(a.Verdict.FractionOfSmaller, c.percent, c.name);
+        EXPECT_EQ(a.Treatments[0].BreakEven.Kind, c.kind) << c.name;
+        EXPECT_EQ(a.Years.size(), c.years) << c.name;
+        EXPECT_EQ(a.AcrossRates.size(), 51u) << c.name;
+    }
+}
+
+TEST(AnalysisEdgeCases, EqualAgesBreakEvenAtTheRateOfNow)
+{
+    // No years to grow: the saving is the tax of now, so the break-even is the federal rate now.
+    const analysis::Analysis a = analysis::Analyse(WithAges(65, 65));
+    EXPECT_NEAR(a.Treatments[0].BreakEven.Federal, 0.36, 1e-15);
+    // Without a year the deferred fund has no gain to tax: it is the saving itself.
+    EXPECT_EQ(a.Treatments[1].SideFundValue, a.Results.TaxSavings);
+    EXPECT_EQ(a.Treatments[1].OrdinaryComparable, a.Treatments[0].OrdinaryComparable);
+}
+
+TEST(AnalysisEdgeCases, AllRatesZeroMakeEveryTreatmentTheRoth)
+{
+    const analysis::Analysis a = analysis::Analyse(AllRatesZero());
+    for (const auto& t : a.Treatments) {
+        EXPECT_EQ(t.SideFundValue, 0.0);
+        EXPECT_EQ(t.OrdinaryComparable, a.Results.RothComparableValue);
+        EXPECT_EQ(t.DifferenceToRoth, 0.0);
+        EXPECT_EQ(t.BreakEven.Combined, 0.0);
+        EXPECT_EQ(t.BreakEven.Federal, 0.0);
+    }
+    for (const auto& p : a.AcrossRates)
+        EXPECT_LE(p.Ordinary, p.Roth) << p.FederalRetPercent;
+}
+
+// Every rate of the ten rate fields at either end of its mask, the ages 00/99 either way and
+// 00/00, the amount at either end and at one cent: nothing in the whole analysis is NaN or
+// infinite.
+TEST(AnalysisEdgeCases, WidestInputsStayFinite)
+{
+    const double low = Rate(-9.99L), high = Rate(99.99L);
+    const std::pair<std::int32_t, std::int32_t> ages[] = {{0, 99}, {99, 0}, {0, 0}};
+    const double amounts[] = {99999999999.99, -99999999999.99, 0.01};
+    enum Group { kIncomeNow, kFedIncomeRet, kStateIncomeRet, kCapGainsNow, kCapGainsRet, kCapGainsROI, kDividendROI,
+                 kGroups };
+    for (unsigned corner = 0; corner < (1u << kGroups); ++corner) {
+        const auto rate = [&](Group group) { return corner & (1u << group) ? high : low; };
+        for (auto [now, retire] : ages)
+            for (double amount : amounts) {
+                AnalysisInputs in;
+                in.Comparison = {rate(kIncomeNow),      rate(kFedIncomeRet), rate(kCapGainsNow),
+                                 rate(kIncomeNow),      rate(kStateIncomeRet), rate(kCapGainsNow),
+                                 now,                   retire,              rate(kCapGainsROI),
+                                 rate(kDividendROI),    amount};
+                in.FedCapGainsRet = rate(kCapGainsRet);
+                in.StateCapGainsRet = rate(kCapGainsRet);
+                const analysis::Analysis a = analysis::Analyse(in);
+                bool finite = true;
+                for (double v : AllFigures(a)) finite = finite && std::isfinite(v);
+                ASSERT_TRUE(finite) << "corner " << corner << " ages " << now << "/" << retire << " amount "
+                                    << amount;
+            }
+    }
+}
+
+// The deferred fund worked by hand in decimals, one and two years before retirement: the
+// yearly dividend tax at the income rates now (36 % + 4 %), the gains taxed once at the
+// capital gains rates at retirement.
+TEST(AnalysisGainsDeferred, HandWorkedYears)
+{
+    struct Case {
+        const char* name;
+        std::int32_t years;
+        double fedCapGainsRet, stateCapGainsRet;
+        double fund;
+    };
+    // TaxSavings 771.20.
+    // Year 1: gains 107.968, dividends 15.424, dividend tax 6.1696; balance 888.4224,
+    //         basis 780.4544, gain 107.968.
+    // Year 2: gains 124.379136, dividends 17.768448, dividend tax 7.1073792; balance
+    //         1023.4626048, basis 791.1154688, gain 232.347136.
+    const Case cases[] = {
+        // 24 % of 107.968 = 25.91232: the window's own first year, whose gains pay the same rates.
+        {"one year, 20 % + 4 %", 1, 0.20, 0.04, 888.4224 - 25.91232},
+        {"one year, 15 % + 0 %", 1, 0.15, 0.0, 888.4224 - 16.1952},
+        {"two years, 20 % + 4 %", 2, 0.20, 0.04, 1023.4626048 - 55.76331264},
+        {"two years, 15 % + 0 %", 2, 0.15, 0.0, 1023.4626048 - 34.8520704},
+        // A rate of 0 at retirement leaves the whole balance.
+        {"two years, no tax at retirement", 2, 0.0, 0.0, 1023.4626048},
+    };
+    for (const auto& c : cases) {
+        AnalysisInputs in = WithAges(65 - c.years, 65);
+        in.FedCapGainsRet = c.fedCapGainsRet;
+        in.StateCapGainsRet = c.stateCapGainsRet;
+        const analysis::Analysis a = analysis::Analyse(in);
+        const auto& deferred = a.Treatments[1];
+        EXPECT_NEAR(deferred.SideFundValue, c.fund, 1e-9) << c.name;
+        EXPECT_EQ(deferred.OrdinaryComparable, static_cast<double>(static_cast<long double>(a.Results.CashValue) +
+                                                                   deferred.SideFundValue))
+            << c.name;
+        EXPECT_NEAR(deferred.BreakEven.Combined, c.fund / a.Results.Total, 1e-15) << c.name;
+    }
+}
+
+TEST(AnalysisGainsDeferred, ALossPaysNoTax)
+{
+    // Capital gains of -9.99 % a year and no dividends: the fund falls below its basis.
+    AnalysisInputs in = WithAges(63, 65);
+    in.Comparison.CapGainsROI = Rate(-9.99L);
+    in.Comparison.DividendROI = 0;
+    const analysis::Analysis a = analysis::Analyse(in);
+    // 771.20 x 0.9001^2.
+    EXPECT_NEAR(a.Treatments[1].SideFundValue, 771.20 * 0.9001 * 0.9001, 1e-9);
+}
+
+TEST(AnalysisGainsDeferred, DeferringBeatsTaxingEveryYear)
+{
+    // The same rates now and at retirement: only the timing differs, and deferral wins.
+    for (auto [now, retire] : {std::pair{35, 65}, std::pair{0, 99}, std::pair{60, 65}}) {
+        const analysis::Analysis a = analysis::Analyse(WithAges(now, retire));
+        EXPECT_GT(a.Treatments[1].SideFundValue, a.Treatments[0].SideFundValue) << now << "/" << retire;
+        EXPECT_GT(a.Treatments[1].BreakEven.Combined, a.Treatments[0].BreakEven.Combined);
+    }
+}
+
+TEST(AnalysisSeries, AcrossRatesIsTheComparisonAtEachWholeRate)
+{
+    const AnalysisInputs in = Defaults();
+    const analysis::Analysis a = analysis::Analyse(in);
+    ASSERT_EQ(a.AcrossRates.size(), 51u);
+    for (int k = 0; k <= 50; ++k) {
+        const auto& p = a.AcrossRates[static_cast<std::size_t>(k)];
+        EXPECT_EQ(p.FederalRetPercent, k);
+        ComparisonInputs at = in.Comparison;
+        at.FedIncomeRet = Rate(k);
+        const ComparisonResults r = ComputeComparison(at);
+        EXPECT_TRUE(SameBits(p.Ordinary, r.ComparableValue)) << k;
+        EXPECT_TRUE(SameBits(p.Roth, r.RothComparableValue)) << k;
+        // The lines cross at the break-even: 9.26 %.
+        EXPECT_EQ(p.Ordinary < p.Roth, k >= 10) << k;
+    }
+    // The entered 28 % is the window's own figure.
+    EXPECT_TRUE(SameBits(a.AcrossRates[28].Ordinary, a.Results.ComparableValue));
+}
+
+TEST(AnalysisSeries, TheLastYearIsThePanels)
+{
+    for (auto [now, retire] : {std::pair{35, 65}, std::pair{64, 65}, std::pair{0, 99}}) {
+        AnalysisInputs in = WithAges(now, retire);
+        const analysis::Analysis a = analysis::Analyse(in);
+        ASSERT_EQ(a.Years.size(), static_cast<std::size_t>(retire - now));
+        const auto& last = a.Years.back();
+        const ComparisonResults& r = a.Results;
+        EXPECT_EQ(last.Age, retire);
+        EXPECT_TRUE(SameBits(last.IraTotal, r.Total));
+        EXPECT_TRUE(SameBits(last.Tax, r.TaxLiability));
+        EXPECT_TRUE(SameBits(last.SideFund, a.Treatments[0].SideFundValue));
+        EXPECT_TRUE(SameBits(last.OrdinaryComparable, r.ComparableValue));
+        EXPECT_TRUE(SameBits(last.RothTotal, r.RothTotal));
+        // Each row is the comparison retiring at that age.
+        for (const auto& row : a.Years) {
+            ComparisonInputs at = in.Comparison;
+            at.RetireAge = row.Age;
+            EXPECT_TRUE(SameBits(row.OrdinaryComparable, ComputeComparison(at).ComparableValue)) << row.Age;
+        }
+        for (std::size_t i = 1; i < a.Years.size(); ++i) EXPECT_EQ(a.Years[i].Age, a.Years[i - 1].Age + 1);
+    }
+}
+
+}  // namespace
