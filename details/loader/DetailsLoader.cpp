@@ -58,7 +58,10 @@ QString DetailsModuleFile()
 #endif
 }
 
-void SetDetailsModuleFile(const QString& path) { state().moduleFile = path; }
+void SetDetailsModuleFile(const QString& path)
+{
+    state().moduleFile = path;
+}
 
 bool ShowDetails(QWidget* owner, const DetailsSnapshot& snapshot)
 {

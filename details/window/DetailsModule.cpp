@@ -33,8 +33,8 @@ constexpr details::DetailsModule kModule{&Show, &Update};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const details::DetailsModule* tallimer_details_module_v1(
-    const details::DetailsHost* host)
+extern "C" __attribute__((visibility("default"))) const details::DetailsModule*
+tallimer_details_module_v1(const details::DetailsHost* host)
 {
     g_requestHelp = host ? host->RequestHelp : nullptr;
     return &kModule;

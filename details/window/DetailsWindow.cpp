@@ -42,12 +42,18 @@ struct InputCaption {
     bool percent;
 };
 constexpr InputCaption kInputs[13] = {
-    {"Federal income tax now", true},        {"Federal income tax at retirement", true},
-    {"Federal capital gains tax now", true}, {"Federal capital gains tax at retirement", true},
-    {"State income tax now", true},          {"State income tax at retirement", true},
-    {"State capital gains tax now", true},   {"State capital gains tax at retirement", true},
-    {"Age now", false},                      {"Retirement age", false},
-    {"Capital gains return per year", true}, {"Dividend return per year", true},
+    {"Federal income tax now", true},
+    {"Federal income tax at retirement", true},
+    {"Federal capital gains tax now", true},
+    {"Federal capital gains tax at retirement", true},
+    {"State income tax now", true},
+    {"State income tax at retirement", true},
+    {"State capital gains tax now", true},
+    {"State capital gains tax at retirement", true},
+    {"Age now", false},
+    {"Retirement age", false},
+    {"Capital gains return per year", true},
+    {"Dividend return per year", true},
     {"Amount", false},
 };
 
@@ -96,8 +102,8 @@ void FillTable(QTableWidget* widget, const FigureTable& table, const RegionalSet
     for (int r = 0; r < widget->rowCount(); ++r) {
         const std::vector<double>& row = table.Rows[static_cast<std::size_t>(r)];
         for (int c = 0; c < widget->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(CellText(row[static_cast<std::size_t>(c)],
-                                                       table.Kinds[static_cast<std::size_t>(c)], settings));
+            auto* item = new QTableWidgetItem(
+                CellText(row[static_cast<std::size_t>(c)], table.Kinds[static_cast<std::size_t>(c)], settings));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             widget->setItem(r, c, item);
         }
@@ -105,7 +111,10 @@ void FillTable(QTableWidget* widget, const FigureTable& table, const RegionalSet
     widget->resizeColumnsToContents();
 }
 
-QString LeaderName(Leader leader) { return leader == Leader::Roth ? QStringLiteral("Roth IRA") : QStringLiteral("ordinary IRA"); }
+QString LeaderName(Leader leader)
+{
+    return leader == Leader::Roth ? QStringLiteral("Roth IRA") : QStringLiteral("ordinary IRA");
+}
 
 // Ticks for a money axis: about five steps of 1, 2 or 5 times a power of ten.
 std::vector<double> MoneyTicks(double low, double high)
@@ -124,7 +133,10 @@ std::vector<double> MoneyTicks(double low, double high)
     return ticks;
 }
 
-bool DarkPalette(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
+bool DarkPalette(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
 
 // A chart of two lines against a money axis, with optional vertical marks.
 struct Line {
@@ -136,8 +148,10 @@ struct Mark {
     double x;
 };
 
+// The palette is the window's: on a change of palette the window hears of it before its
+// children do.
 void DrawLines(QChartView* view, const std::vector<Line>& lines, const std::vector<Mark>& marks, QValueAxis* xAxis,
-               const RegionalSettings& settings)
+               const RegionalSettings& settings, const QPalette& palette)
 {
     QChart* chart = view->chart();
     chart->removeAllSeries();
@@ -145,9 +159,9 @@ void DrawLines(QChartView* view, const std::vector<Line>& lines, const std::vect
         chart->removeAxis(axis);
         delete axis;
     }
-    chart->setTheme(DarkPalette(view->palette()) ? QChart::ChartThemeDark : QChart::ChartThemeLight);
-    chart->setBackgroundBrush(view->palette().base());
-    chart->legend()->setLabelColor(view->palette().color(QPalette::Text));
+    chart->setTheme(DarkPalette(palette) ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    chart->setBackgroundBrush(palette.base());
+    chart->legend()->setLabelColor(palette.color(QPalette::Text));
     chart->legend()->setAlignment(Qt::AlignBottom);
 
     double low = 0, high = 0;
@@ -165,8 +179,8 @@ void DrawLines(QChartView* view, const std::vector<Line>& lines, const std::vect
     for (const double tick : ticks)
         yAxis->append(MoneyText(tick, settings), tick);
     yAxis->setRange(ticks.front(), ticks.back());
-    yAxis->setLabelsColor(view->palette().color(QPalette::Text));
-    xAxis->setLabelsColor(view->palette().color(QPalette::Text));
+    yAxis->setLabelsColor(palette.color(QPalette::Text));
+    xAxis->setLabelsColor(palette.color(QPalette::Text));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
@@ -214,7 +228,10 @@ QChartView* ChartView(QWidget* parent, const char* objectName, const QString& ac
     return view;
 }
 
-QString FieldText(const std::u32string& text) { return QString::fromStdU32String(text).trimmed(); }
+QString FieldText(const std::u32string& text)
+{
+    return QString::fromStdU32String(text).trimmed();
+}
 
 }  // namespace
 
@@ -259,10 +276,10 @@ QString BreakEvenText(const analysis::Analysis& analysis, const analysis::Analys
     case BreakEvenKind::Within:
         break;
     }
-    QString text = QStringLiteral(
-                       "The two accounts come out equal at a combined income tax rate at retirement of %1. With the "
+    QString text =
+        QStringLiteral("The two accounts come out equal at a combined income tax rate at retirement of %1. With the "
                        "state rate at retirement you entered (%2), that is a federal rate of %3. ")
-                       .arg(PercentText(be.Combined, settings), state, PercentText(be.Federal, settings));
+            .arg(PercentText(be.Combined, settings), state, PercentText(be.Federal, settings));
     const QString points = PercentNumber(std::fabs(be.FederalGap) * 100.0, settings);
     if (points == PercentNumber(0.0, settings))
         text += QStringLiteral("Your federal rate at retirement, %1, is that rate.").arg(entered);
@@ -351,7 +368,8 @@ QWidget* DetailsWindow::BuildSummary()
     layout->addWidget(m_breakEven);
     layout->addSpacing(6);
     layout->addWidget(Heading(QStringLiteral("How the tax saving is invested"), page));
-    m_treatmentTable = FigureTableWidget(page, "treatments", QStringLiteral("The ordinary IRA under three ways of investing its tax saving"));
+    m_treatmentTable = FigureTableWidget(
+        page, "treatments", QStringLiteral("The ordinary IRA under three ways of investing its tax saving"));
     m_treatmentTable->verticalHeader()->setVisible(true);
     m_treatmentTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_treatmentTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -411,9 +429,11 @@ QWidget* DetailsWindow::BuildAcrossRates()
     auto* layout = new QVBoxLayout(page);
     m_ratesNote = Sentence(page, "ratesNote");
     layout->addWidget(m_ratesNote);
-    m_ratesChart = ChartView(page, "ratesChart", QStringLiteral("Chart of the comparable values across federal rates at retirement"));
+    m_ratesChart = ChartView(page, "ratesChart",
+                             QStringLiteral("Chart of the comparable values across federal rates at retirement"));
     layout->addWidget(m_ratesChart, 3);
-    m_ratesTable = FigureTableWidget(page, "ratesTable", QStringLiteral("Comparable values across federal rates at retirement"));
+    m_ratesTable =
+        FigureTableWidget(page, "ratesTable", QStringLiteral("Comparable values across federal rates at retirement"));
     layout->addWidget(m_ratesTable, 2);
     layout->addWidget(TableButtons(QStringLiteral("the table across rates"), &m_acrossRates,
                                    QStringLiteral("comparison-across-rates.csv")));
@@ -542,9 +562,12 @@ void DetailsWindow::ShowAcrossRates()
 void DetailsWindow::ShowYears()
 {
     const RegionalSettings& settings = m_snapshot.Settings;
-    m_years.Headers = {QStringLiteral("Age"),       QStringLiteral("IRA total"),
-                       QStringLiteral("Tax on it"), QStringLiteral("Tax saving invested"),
-                       QStringLiteral("Ordinary IRA comparable value"), QStringLiteral("Roth IRA total")};
+    m_years.Headers = {QStringLiteral("Age"),
+                       QStringLiteral("IRA total"),
+                       QStringLiteral("Tax on it"),
+                       QStringLiteral("Tax saving invested"),
+                       QStringLiteral("Ordinary IRA comparable value"),
+                       QStringLiteral("Roth IRA total")};
     m_years.Kinds = {FigureKind::Count, FigureKind::Money, FigureKind::Money,
                      FigureKind::Money, FigureKind::Money, FigureKind::Money};
     m_years.Rows.clear();
@@ -568,7 +591,8 @@ void DetailsWindow::DrawCharts()
         const analysis::BreakEven& be = m_analysis.Treatments[0].BreakEven;
         QString description;
         if (be.Kind == BreakEvenKind::Within) {
-            marks.push_back({QStringLiteral("Break-even (%1)").arg(PercentText(be.Federal, settings)), be.Federal * 100.0});
+            marks.push_back(
+                {QStringLiteral("Break-even (%1)").arg(PercentText(be.Federal, settings)), be.Federal * 100.0});
             description = QStringLiteral("The two lines cross at the break-even federal rate of %1. ")
                               .arg(PercentText(be.Federal, settings));
         } else {
@@ -579,10 +603,10 @@ void DetailsWindow::DrawCharts()
         if (!m_analysis.AcrossRates.empty()) {
             const analysis::RatePoint& a = m_analysis.AcrossRates.front();
             const analysis::RatePoint& b = m_analysis.AcrossRates.back();
-            description += QStringLiteral("The ordinary IRA goes from %1 at 0 % to %2 at 50 %; the Roth IRA stays at %3. "
-                                          "The table below holds the same figures.")
-                               .arg(MoneyText(a.Ordinary, settings), MoneyText(b.Ordinary, settings),
-                                    MoneyText(a.Roth, settings));
+            description +=
+                QStringLiteral("The ordinary IRA goes from %1 at 0 % to %2 at 50 %; the Roth IRA stays at %3. "
+                               "The table below holds the same figures.")
+                    .arg(MoneyText(a.Ordinary, settings), MoneyText(b.Ordinary, settings), MoneyText(a.Roth, settings));
         }
         m_ratesChart->setAccessibleDescription(description);
         auto* xAxis = new QValueAxis;
@@ -590,7 +614,7 @@ void DetailsWindow::DrawCharts()
         xAxis->setTickCount(11);
         xAxis->setLabelFormat(QStringLiteral("%d %%"));
         xAxis->setTitleText(QStringLiteral("Federal income tax rate at retirement"));
-        DrawLines(m_ratesChart, lines, marks, xAxis, settings);
+        DrawLines(m_ratesChart, lines, marks, xAxis, settings, palette());
     }
     if (!m_analysis.Years.empty()) {
         std::vector<Line> lines{{QStringLiteral("Ordinary IRA"), {}}, {QStringLiteral("Roth IRA"), {}}};
@@ -603,9 +627,9 @@ void DetailsWindow::DrawCharts()
         m_yearsChart->setAccessibleDescription(
             QStringLiteral("From age %1 to %2 the ordinary IRA's comparable value grows from %3 to %4 and the Roth "
                            "IRA's from %5 to %6. The table below holds the same figures.")
-                .arg(QString::number(first.Age), QString::number(last.Age), MoneyText(first.OrdinaryComparable, settings),
-                     MoneyText(last.OrdinaryComparable, settings), MoneyText(first.RothTotal, settings),
-                     MoneyText(last.RothTotal, settings)));
+                .arg(QString::number(first.Age), QString::number(last.Age),
+                     MoneyText(first.OrdinaryComparable, settings), MoneyText(last.OrdinaryComparable, settings),
+                     MoneyText(first.RothTotal, settings), MoneyText(last.RothTotal, settings)));
         auto* xAxis = new QValueAxis;
         if (first.Age < last.Age)
             xAxis->setRange(first.Age, last.Age);
@@ -617,7 +641,7 @@ void DetailsWindow::DrawCharts()
         const int span = last.Age - first.Age;
         xAxis->setTickInterval(span > 50 ? 10 : span > 20 ? 5 : span > 8 ? 2 : 1);
         xAxis->setTitleText(QStringLiteral("Age"));
-        DrawLines(m_yearsChart, lines, {}, xAxis, settings);
+        DrawLines(m_yearsChart, lines, {}, xAxis, settings, palette());
     }
 }
 
@@ -638,8 +662,8 @@ void DetailsWindow::SaveTable(const FigureTable& table, const QString& fileName)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as CSV"), QDir(folder).filePath(fileName),
-                                                      QStringLiteral("CSV files (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save as CSV"), QDir(folder).filePath(fileName), QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     QSaveFile file(path);
