@@ -64,7 +64,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const HelpParser::Result result = HelpParser::Parse(file.readAll());
         QVERIFY2(result.document, qPrintable(result.error.Text()));
-        const std::int32_t wanted[] = {10, 310, 320, 330, 340, 350, 360, 370, 380, 400};
+        const std::int32_t wanted[] = {10, 310, 320, 330, 340, 350, 360, 370, 380, 400, 410};
         for (std::int32_t number : wanted) {
             const HelpTopic* topic = result.document->Find(number);
             QVERIFY2(topic, qPrintable(QStringLiteral("no topic %1").arg(number)));
