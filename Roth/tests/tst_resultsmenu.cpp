@@ -2,6 +2,7 @@
 // its commands are available, their shortcuts from anywhere in the window, and the table
 // that Copy Results puts on the clipboard.
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -341,6 +342,32 @@ private slots:
         QVERIFY(last.Settings.CurrencySymbol == U"DM");
         QCOMPARE(last.Inputs.Comparison.AgeNow, 35);
         QCOMPARE(last.Inputs.Comparison.Amount, 2000.0);
+    }
+
+    void aScreenReaderOpensTheMenuAndChoosesItsCommands()
+    {
+        // As a pointer-less session does it: the panel's accessible action, then the item's.
+        showForm();
+        compute();
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(m_form->Panel2);
+        QVERIFY(panel && panel->actionInterface());
+        QCOMPARE(panel->role(), QAccessible::Border);  // what Qt makes of any frame
+        QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Roth IRA"));
+        QVERIFY(panel->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        panel->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(openMenu());
+
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(openMenu());
+        QVERIFY(menu);
+        QCOMPARE(menu->childCount(), 2);
+        QAccessibleInterface* copy = menu->child(0);
+        QCOMPARE(copy->text(QAccessible::Name), QStringLiteral("Copy Results"));
+        QVERIFY(copy->actionInterface());
+        // Announced with its shortcut (the bus gives it as the item's key binding).
+        QCOMPARE(copy->text(QAccessible::Accelerator), QStringLiteral("Ctrl+Shift+C"));
+        copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!openMenu());
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("\tOrdinary IRA\tRoth IRA\n")));
     }
 };
 

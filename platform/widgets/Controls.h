@@ -73,9 +73,12 @@ class TPanel final : public QFrame {
 public:
     explicit TPanel(QWidget* parent);
     void SetColor(const QColor& color);
-    // Not owned; may be shared by several controls.
+    // Not owned; may be shared by several controls. A screen reader opens it by the
+    // panel's accessible "ShowMenu" action.
     void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
     QMenu* PopupMenu() const { return m_popupMenu; }
+    // Shows the pop-up menu at globalPos; false when the panel has none.
+    bool ShowPopupMenu(const QPoint& globalPos);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -1,5 +1,6 @@
 #include "platform/widgets/PopupMenu.h"
 
+#include <QActionEvent>
 #include <QKeyEvent>
 
 #include "platform/runtime/Guard.h"
@@ -34,3 +35,15 @@ void TPopupMenu::keyPressEvent(QKeyEvent* event)
     QMenu::keyPressEvent(event);
 }
 
+
+void TPopupMenu::actionEvent(QActionEvent* event)
+{
+    QMenu::actionEvent(event);
+    if (event->type() == QEvent::ActionAdded)
+        connect(event->action(), &QAction::triggered, this, [this] {
+            if (isVisible())
+                close();
+        });
+    else if (event->type() == QEvent::ActionRemoved)
+        disconnect(event->action(), &QAction::triggered, this, nullptr);
+}

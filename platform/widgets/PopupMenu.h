@@ -1,8 +1,9 @@
 #pragma once
 // A pop-up menu that a control shows on a right click (TPanel::SetPopupMenu). Its items
 // are the window's commands (TForm::AddCommand), so each shows its shortcut and greys
-// with it. F1 while it is open asks for its own help topic; an item's shortcut pressed
-// while it is open runs the item and closes the menu, as choosing the item would.
+// with it. F1 while it is open asks for its own help topic. An item run while the menu is
+// open in any other way than by choosing it (its shortcut, a screen reader's "Press")
+// closes the menu, as choosing it would.
 
 #include <QMenu>
 #include <functional>
@@ -17,4 +18,5 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void actionEvent(QActionEvent* event) override;
 };
