@@ -1,7 +1,8 @@
 """The result panels' menu and its two commands: opened by a real right click, greyed until
 the first Compute; Copy Results putting the table on the clipboard as the panels show it;
 the shortcuts from a field; the details window opened on the last Compute and following
-the next one; in the United States' and in Germany's regional settings."""
+the next one; in the United States' and in Germany's regional settings. F1 in the open
+menu shows the result rows' help."""
 
 import subprocess
 import time
@@ -9,6 +10,7 @@ import unittest
 
 from gi.repository import GLib
 
+import test_commands
 from tallimer_e2e import (PANELS, ROWS, ProgramTest, click, descendants, key, pyatspi, state,
                           type_text, wait_until, xdotool)
 
@@ -198,6 +200,29 @@ class Germany(DetailsTest):
     verdict = "30.885,77 \u20ac (21,93 %)"
     federal_at_retirement = "28,00 %"
     amount_shown = "_______2000,00"
+
+
+class MenuHelp(ProgramTest):
+    # The X11 suite's way of finding the viewer and reading the topic it shows.
+    viewer_frame = test_commands.Help.viewer_frame
+    shown_topic = test_commands.Help.shown_topic
+    stop_viewers = test_commands.Help.stop_viewers
+
+    def setUp(self):
+        self.watcher = MenuWatcher()
+        self.addCleanup(self.watcher.close)
+        super().setUp()
+        self.viewers = set()
+        self.addCleanup(self.stop_viewers)
+
+    def test_f1_while_the_menu_is_open_shows_the_result_rows(self):
+        p = self.program
+        p.focus_field("MaskEdit2")  # whose own topic is another
+        right_click(p.controls()["Total, Ordinary IRA"])
+        wait_until(self.watcher.open_menu, "the pop-up menu")
+        key("F1")
+        self.assertSoon(self.shown_topic, "The result rows", "help topic 400", 15)
+        self.assertIsNone(self.watcher.open_menu())
 
 
 del DetailsTest  # a base, not a group of its own
