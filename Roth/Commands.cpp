@@ -48,8 +48,8 @@ void TSetup::Button1Click(QObject*)
     const RegionalSettings& settings = CurrentRegionalSettings();
     const EnteredValues entered = ReadEnteredValues(texts, settings.DecimalSep);
     ShowResults(ComputeComparison(entered.Comparison));
-    m_lastCompute = details::DetailsSnapshot{{entered.Comparison, entered.FedCapGainsRet, entered.StateCapGainsRet},
-                                             texts, settings};
+    m_lastCompute = details::DetailsSnapshot{
+        {entered.Comparison, entered.FedCapGainsRet, entered.StateCapGainsRet}, texts, settings};
     // From now on the panels show the figures of a Compute: a later one that fails leaves them.
     CopyResults->setEnabled(true);
     ComparisonDetails->setEnabled(true);

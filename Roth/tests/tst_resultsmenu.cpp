@@ -25,8 +25,14 @@ constexpr auto kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 // What Copy Results gives with the default inputs, from the result rows the window shows.
 QString defaultResultsTable(std::initializer_list<const char*> ordinary, std::initializer_list<const char*> roth)
 {
-    const char* rows[] = {"Starting Value", "Earnings Till Retirement", "Total", "Tax Liability", "Cash Value",
-                          "Tax Savings on Contribution", "Earnings on Tax Savings", "Comparable Value"};
+    const char* rows[] = {"Starting Value",
+                          "Earnings Till Retirement",
+                          "Total",
+                          "Tax Liability",
+                          "Cash Value",
+                          "Tax Savings on Contribution",
+                          "Earnings on Tax Savings",
+                          "Comparable Value"};
     QString table = QStringLiteral("\tOrdinary IRA\tRoth IRA\n");
     const char* const* o = ordinary.begin();
     const char* const* r = roth.begin();
@@ -116,8 +122,8 @@ class TestResultsMenu final : public QObject {
     {
         QStringList result;
         for (const QAction* action : menu->actions())
-            result << action->text() + u'|' + action->shortcut().toString(QKeySequence::PortableText) + u'|' +
-                          (action->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("greyed"));
+            result << action->text() + u'|' + action->shortcut().toString(QKeySequence::PortableText) + u'|'
+                          + (action->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("greyed"));
         return result;
     }
 
@@ -126,9 +132,8 @@ private slots:
     {
         m_boxes.clear();
         SetErrorBoxCaption(QStringLiteral("Tallimer"));
-        SetErrorBoxPresenter([this](const QString& caption, const QString& body) {
-            m_boxes << caption + QStringLiteral(" | ") + body;
-        });
+        SetErrorBoxPresenter(
+            [this](const QString& caption, const QString& body) { m_boxes << caption + QStringLiteral(" | ") + body; });
         QGuiApplication::clipboard()->setText(kSentinel);
     }
 
@@ -206,7 +211,8 @@ private slots:
         QVERIFY(m_form->CopyResults->isEnabled());
         QVERIFY(m_form->ComparisonDetails->isEnabled());
         m_form->CopyResults->trigger();
-        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Comparable Value\t$140,813.98\t$171,699.75\n")));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(
+            QStringLiteral("Comparable Value\t$140,813.98\t$171,699.75\n")));
     }
 
     void chosenFromTheMenuCopyResultsCopies()
@@ -225,17 +231,16 @@ private slots:
         QTest::addColumn<bool>("deutschmark");
         QTest::addColumn<QString>("table");
         QTest::newRow("United States") << false
-                                       << defaultResultsTable(
-                                              {"$2,000.00", "$169,699.75", "$171,699.75", "$53,020.88", "$118,678.87",
-                                               "$771.20", "$21,363.91", "$140,813.98"},
-                                              {"$2,000.00", "$169,699.75", "$171,699.75", "$0.00", "$171,699.75",
-                                               "$0.00", "$0.00", "$171,699.75"});
+                                       << defaultResultsTable({"$2,000.00", "$169,699.75", "$171,699.75", "$53,020.88",
+                                                               "$118,678.87", "$771.20", "$21,363.91", "$140,813.98"},
+                                                              {"$2,000.00", "$169,699.75", "$171,699.75", "$0.00",
+                                                               "$171,699.75", "$0.00", "$0.00", "$171,699.75"});
         QTest::newRow("Deutschmark") << true
-                                     << defaultResultsTable(
-                                            {"2.000,00 DM", "169.699,75 DM", "171.699,75 DM", "53.020,88 DM",
-                                             "118.678,87 DM", "771,20 DM", "21.363,91 DM", "140.813,98 DM"},
-                                            {"2.000,00 DM", "169.699,75 DM", "171.699,75 DM", "0,00 DM",
-                                             "171.699,75 DM", "0,00 DM", "0,00 DM", "171.699,75 DM"});
+                                     << defaultResultsTable({"2.000,00 DM", "169.699,75 DM", "171.699,75 DM",
+                                                             "53.020,88 DM", "118.678,87 DM", "771,20 DM",
+                                                             "21.363,91 DM", "140.813,98 DM"},
+                                                            {"2.000,00 DM", "169.699,75 DM", "171.699,75 DM", "0,00 DM",
+                                                             "171.699,75 DM", "0,00 DM", "0,00 DM", "171.699,75 DM"});
     }
 
     void copyResultsPutsTheTableAsShown()
@@ -306,7 +311,8 @@ private slots:
         QVERIFY(!detailsWindowShown());  // a Compute opens nothing
         QTest::keyClick(m_form->MaskEdit1, Qt::Key_D, kCtrlShift);
         QTRY_VERIFY(detailsWindowShown());
-        QVERIFY2(detailsText("verdict").contains(QStringLiteral("$30,885.77 (21.93 %)")), qPrintable(detailsText("verdict")));
+        QVERIFY2(detailsText("verdict").contains(QStringLiteral("$30,885.77 (21.93 %)")),
+                 qPrintable(detailsText("verdict")));
         QCOMPARE(detailsText("input2"), QStringLiteral("28.00 %"));
         QCOMPARE(m_form->LastCompute()->FieldTexts[1], std::u32string(U"28.00"));
 

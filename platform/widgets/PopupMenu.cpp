@@ -35,7 +35,6 @@ void TPopupMenu::keyPressEvent(QKeyEvent* event)
     QMenu::keyPressEvent(event);
 }
 
-
 void TPopupMenu::actionEvent(QActionEvent* event)
 {
     QMenu::actionEvent(event);
