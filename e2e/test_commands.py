@@ -187,6 +187,11 @@ class Ending(ProgramTest):
         key("space")
         self.assertEqual(self.program.wait_exit(), 0)
 
+    def test_exit_by_the_keypads_enter(self):
+        self.program.focus_field("Exit")
+        key("KP_Enter")
+        self.assertEqual(self.program.wait_exit(), 0)
+
     def test_close_box_shortcut_ends_with_code_zero(self):
         key("alt+F4")
         self.assertEqual(self.program.wait_exit(), 0)

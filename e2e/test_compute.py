@@ -32,6 +32,11 @@ class Compute(ProgramTest):
         self.compute()
         self.wait_results(DEFAULT_RESULTS)
 
+    def test_keypad_enter_on_the_focused_button(self):
+        self.program.focus_field("Compute")
+        key("KP_Enter")
+        self.wait_results(DEFAULT_RESULTS)
+
     def test_edited_ages_by_keyboard(self):
         p = self.program
         cases = [

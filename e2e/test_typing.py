@@ -43,6 +43,50 @@ class SeparatorKey(ProgramTest):
                 self.assertShown(field, shown)
 
 
+class KeypadDecimalKey(ProgramTest):
+    def test_the_keypads_decimal_key_is_the_separator(self):
+        p = self.program
+        p.focus_field("MaskEdit5")
+        type_text("5")
+        key("KP_Decimal")
+        self.assertShown("MaskEdit5", "_5.00")
+        self.assertEqual(p.field_cursor("MaskEdit5"), 3, "the cursor on the first decimal")
+        key("KP_2")
+        self.assertShown("MaskEdit5", "_5.20")
+
+
+class DecimalComma(ProgramTest):
+    """German regional settings with the US keyboard layout of the session: the keypad's
+    decimal key gives "." and the separator is ","."""
+
+    env = {"LC_ALL": "de_DE.UTF-8", "LANG": "de_DE.UTF-8"}
+
+    def test_the_keypads_decimal_key_is_the_comma(self):
+        p = self.program
+        p.focus_field("MaskEdit5")
+        self.assertShown("MaskEdit5", "_4,00")
+        type_text("5")
+        key("KP_Decimal")
+        self.assertShown("MaskEdit5", "_5,00")
+        self.assertEqual(p.field_cursor("MaskEdit5"), 3, "the cursor on the first decimal")
+        type_text("2")
+        self.assertShown("MaskEdit5", "_5,20")
+        self.assertTrue(p.no_error_box())
+
+    def test_the_full_stop_key_goes_to_the_decimals(self):
+        p = self.program
+        p.focus_field("MaskEdit7")
+        type_text("7")
+        key("period")
+        self.assertShown("MaskEdit7", "7_,__")
+        self.assertEqual(p.field_cursor("MaskEdit7"), 3, "the cursor on the first decimal")
+        type_text("5")
+        key("Tab")
+        p.wait_focus("MaskEdit8")
+        self.assertShown("MaskEdit7", "_7,50")
+        self.assertTrue(p.no_error_box())
+
+
 class Leaving(ProgramTest):
     def test_leaving_rewrites_what_was_typed(self):
         p = self.program

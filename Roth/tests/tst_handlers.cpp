@@ -269,6 +269,74 @@ private slots:
         QCOMPARE(captions(), before);
     }
 
+    void theKeypadsDecimalKeyIsTheSeparatorWhateverItTypes_data()
+    {
+        QTest::addColumn<bool>("comma");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("after");
+        // The key and its character depend on the keyboard layout, not on the regional settings.
+        QTest::newRow("decimal point, the key gives .") << false << int(Qt::Key_Period) << "." << "_5.00" << " 5.20";
+        QTest::newRow("decimal point, the key gives ,") << false << int(Qt::Key_Comma) << "," << "_5.00" << " 5.20";
+        QTest::newRow("decimal comma, a US layout gives .") << true << int(Qt::Key_Period) << "." << "_5,00" << " 5,20";
+        QTest::newRow("decimal comma, the key gives ,") << true << int(Qt::Key_Comma) << "," << "_5,00" << " 5,20";
+        QTest::newRow("decimal comma, the period key gives ,") << true << int(Qt::Key_Period) << "," << "_5,00"
+                                                               << " 5,20";
+    }
+
+    void theKeypadsDecimalKeyIsTheSeparatorWhateverItTypes()
+    {
+        // It rewrites the field and lands on the first decimal, as the separator key does.
+        QFETCH(bool, comma);
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, after);
+        showForm(comma ? fixtures::Deutschmark() : UnitedStates());
+        tabTo(m_form->MaskEdit5);
+        TMaskEdit* field = m_form->MaskEdit5;
+        QTest::keyClick(field, Qt::Key_5, Qt::KeypadModifier);
+        const int beeps = field->BeepCount();
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key(key), typed, Qt::KeypadModifier);
+        QCOMPARE(field->ShownText(), shown);
+        QCOMPARE(field->SelStart(), std::size_t(3));
+        QCOMPARE(field->BeepCount(), beeps);
+        QTest::keyClick(field, Qt::Key_2, Qt::KeypadModifier);
+        QCOMPARE(text(field), after);
+        // In the amount the same; in an age it is refused as the separator is.
+        tabTo(m_form->MaskEdit13);
+        QTest::keyClicks(m_form->MaskEdit13, QStringLiteral("25"));
+        QTest::sendKeyEvent(QTest::Click, m_form->MaskEdit13, Qt::Key(key), typed, Qt::KeypadModifier);
+        QCOMPARE(m_form->MaskEdit13->ShownText(),
+                 QStringLiteral("_________25") + QChar(comma ? u',' : u'.') + QStringLiteral("00"));
+        QCOMPARE(m_form->MaskEdit13->SelStart(), std::size_t(12));
+        tabTo(m_form->MaskEdit9);
+        QTest::keyClick(m_form->MaskEdit9, Qt::Key_End);
+        const int ageBeeps = m_form->MaskEdit9->BeepCount();
+        QTest::sendKeyEvent(QTest::Click, m_form->MaskEdit9, Qt::Key(key), typed, Qt::KeypadModifier);
+        QCOMPARE(m_form->MaskEdit9->BeepCount(), ageBeeps + 1);
+        QCOMPARE(text(m_form->MaskEdit9), QStringLiteral("35"));
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    void theFullStopKeyInADecimalCommaFieldGoesToTheDecimals()
+    {
+        // Typed as a literal: the cursor moves to the first decimal and nothing is rewritten.
+        showForm(fixtures::Deutschmark());
+        tabTo(m_form->MaskEdit7);
+        QTest::keyClick(m_form->MaskEdit7, '7');
+        const int beeps = m_form->MaskEdit7->BeepCount();
+        QTest::keyClick(m_form->MaskEdit7, '.');
+        QCOMPARE(m_form->MaskEdit7->ShownText(), QStringLiteral("7_,__"));
+        QCOMPARE(m_form->MaskEdit7->SelStart(), std::size_t(3));
+        QTest::keyClick(m_form->MaskEdit7, '5');
+        QTest::keyClick(m_form->MaskEdit7, Qt::Key_Tab);
+        QCOMPARE(text(m_form->MaskEdit7), QStringLiteral(" 7,50"));
+        QCOMPARE(m_form->MaskEdit7->BeepCount(), beeps);
+        QVERIFY(m_boxes.isEmpty());
+    }
+
     void decimalCommaFieldsConvertAndNormaliseLikeDecimalPointOnes()
     {
         showForm(fixtures::Deutschmark());

@@ -17,11 +17,29 @@
 #include "SettingsFixtures.h"
 #include "ApplicationTestMain.h"
 
+// An error class of the program's own, as start-up may meet one.
+class EResNotFound final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 namespace {
 
 struct Box {
     QString caption;
     QString text;
+};
+
+// What the next BrokenForm's construction throws: 0 an EResNotFound, 1 a library's error.
+int g_constructionFailure = 0;
+
+struct BrokenForm : TForm {
+    BrokenForm() : TForm({100, 100}, {10, 10})
+    {
+        if (g_constructionFailure == 0)
+            throw EResNotFound("Resource TSetup not found");
+        throw std::invalid_argument("mask: letters are not supported");
+    }
 };
 
 int rightEdge(const QWidget* w)
@@ -37,6 +55,32 @@ class TestSetup final : public QObject {
 private:
     std::unique_ptr<TSetup> m_form;
     std::vector<Box> m_boxes;
+
+    // Runs action, which shows a real error box; closes the box and gives its owner window
+    // (null if no box came up within ten seconds).
+    static QWidget* ownerOfTheBoxShownBy(const std::function<void()>& action)
+    {
+        QWidget* owner = nullptr;
+        bool seen = false;
+        QTimer poll;
+        QDeadlineTimer deadline(10000);
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                if (deadline.hasExpired())
+                    poll.stop();
+                return;
+            }
+            poll.stop();
+            seen = true;
+            owner = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        action();
+        return seen ? owner : nullptr;
+    }
 
     void showForm()
     {
@@ -256,16 +300,48 @@ private slots:
         QCOMPARE(m_form->Image1->geometry(), QRect(84, 12, 468, 60));
     }
 
+    void enterAndSpacePressTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Compute") << QStringLiteral("Button1");
+        QTest::newRow("Print") << QStringLiteral("BtnPrint");
+        QTest::newRow("Exit") << QStringLiteral("Button2");
+        QTest::newRow("Help") << QStringLiteral("BitBtn1");
+    }
+
     void enterAndSpacePressTheFocusedButton()
     {
+        QFETCH(QString, button);
         showForm();
-        int clicks = 0;
-        m_form->Button1->OnClick = [&] { ++clicks; };
-        m_form->Button1->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(m_form->Button1->hasFocus());
-        QTest::keyClick(m_form->Button1, Qt::Key_Return);
-        QTest::keyClick(m_form->Button1, Qt::Key_Space);
-        QCOMPARE(clicks, 2);
+        auto* target = m_form->findChild<TButton*>(button);
+        QVERIFY(target);
+        // Count the presses instead of printing, ending or asking for help.
+        int presses = 0;
+        target->OnClick = [&] { ++presses; };
+        if (auto* help = dynamic_cast<TBitBtn*>(target))
+            help->OnHelp = [&](int) { ++presses; };
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+
+        const struct {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int presses;
+        } keys[] = {
+            {"Enter", Qt::Key_Return, Qt::NoModifier, 1},
+            // The keypad's Enter, as X11 delivers it.
+            {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 1},
+            {"Space", Qt::Key_Space, Qt::NoModifier, 1},
+            {"Ctrl+keypad Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, 0},
+            {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, 0},
+        };
+        for (const auto& k : keys) {
+            const int before = presses;
+            QTest::keyClick(target, k.key, k.modifiers);
+            QVERIFY2(presses == before + k.presses, k.name);
+        }
+        QVERIFY(m_form->isVisible());
     }
 
     void smallWindowScrollsItsControls()
@@ -335,18 +411,54 @@ private slots:
         QVERIFY(modal);
     }
 
+    void theErrorBoxStaysWithTheWindowOfTheError()
+    {
+        SetErrorBoxPresenter(nullptr);
+        SetErrorBoxCaption(QStringLiteral("Tallimer"));
+        showForm();
+        SetErrorBoxOwner(m_form.get());  // as start-up makes the main form the owner
+        m_form->Button1->OnClick = [] { throw std::runtime_error("Printer selected is not valid"); };
+        // Another window is the active one, as another program's is while Print waits.
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("another window"));
+        other.resize(200, 100);
+        auto* button = new TButton(&other);
+        button->OnClick = [] { throw std::runtime_error("from the other window"); };
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+
+        QCOMPARE(ownerOfTheBoxShownBy([&] { m_form->Button1->Press(); }), static_cast<QWidget*>(m_form.get()));
+        QCOMPARE(ownerOfTheBoxShownBy([] { ShowErrorBox(QStringLiteral("late")); }),
+                 static_cast<QWidget*>(m_form.get()));
+        // An error of a control in another window of the program stays with that window,
+        // even while the main window is the active one.
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QCOMPARE(ownerOfTheBoxShownBy([&] { button->Press(); }), &other);
+    }
+
+    void failedConstructionShowsTheFatalBox_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("an error of the program's own") << 0 << "Exception EResNotFound.\nResource TSetup not found.";
+        QTest::newRow("a library's error") << 1 << "Exception std::invalid_argument.\nmask: letters are not supported.";
+    }
+
     void failedConstructionShowsTheFatalBox()
     {
-        struct Broken : TForm {
-            Broken() : TForm({100, 100}, {10, 10}) { throw std::runtime_error("Resource TSetup not found"); }
-        };
-        Broken* reference = reinterpret_cast<Broken*>(this);
+        // The box names the error as well as giving its message.
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        g_constructionFailure = kind;
+        BrokenForm* reference = reinterpret_cast<BrokenForm*>(this);
         auto* app = static_cast<TApplication*>(QCoreApplication::instance());
         QVERIFY(!app->CreateForm(reference));
         QCOMPARE(reference, nullptr);
         QCOMPARE(m_boxes.size(), std::size_t(1));
         QCOMPARE(m_boxes[0].caption, QStringLiteral("Application Error"));
-        QVERIFY(m_boxes[0].text.contains(QStringLiteral("Resource TSetup not found")));
+        QCOMPARE(m_boxes[0].text, text);
     }
 
     void highDensityScreenDrawsTheSameLayoutSharper()

@@ -316,7 +316,9 @@ bool MaskModel::BlankSelection()
     return true;
 }
 
-KeyResult MaskModel::KeyChar(char32_t c)
+KeyResult MaskModel::KeyChar(char32_t c) { return Type(c, true); }
+
+KeyResult MaskModel::Type(char32_t c, bool fullStopFindsPoint)
 {
     BlankSelection();
     if (AtEnd())
@@ -331,7 +333,10 @@ KeyResult MaskModel::KeyChar(char32_t c)
     std::size_t literal = p;
     while (literal < Length() && !IsLiteral(literal))
         ++literal;
-    if (literal < Length() && m_text[literal] == c) {
+    // The key of the mask's own point still finds a point that is shown as another
+    // character (a decimal comma), as the point key does where it is shown as ".".
+    const bool point = fullStopFindsPoint && c == U'.' && literal < Length() && m_kinds[literal] == Kind::Point;
+    if (literal < Length() && (m_text[literal] == c || point)) {
         PlaceCursor(literal + 1);
         return KeyResult::Moved;
     }
@@ -468,7 +473,7 @@ KeyResult MaskModel::Paste(std::u32string_view text)
             m_text[p] = kBlank;
             m_modified = true;
             PlaceCursor(p + 1);
-        } else if (const KeyResult result = KeyChar(c); result == KeyResult::Refused) {
+        } else if (const KeyResult result = Type(c, false); result == KeyResult::Refused) {
             refused = true;
             continue;
         } else if (result == KeyResult::Moved) {

@@ -1,4 +1,4 @@
-#include "platform/print/CupsLibrary.h"
+#include "CupsLibrary.h"
 
 #include <QLibrary>
 #include <cstdio>

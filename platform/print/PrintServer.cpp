@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/print/CupsLibrary.h"
+#include "CupsLibrary.h"
 
 namespace print_server {
 namespace {

@@ -1,8 +1,12 @@
 #include "platform/runtime/Application.h"
 
+#include <cxxabi.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/display/Display.h"
@@ -56,8 +60,29 @@ bool TApplication::event(QEvent* event)
     return QApplication::event(event);
 }
 
-void TApplication::ShowFatalError(const QString& message)
+void TApplication::AdoptMainForm()
 {
-    std::fprintf(stderr, "tallimer: %s\n", qPrintable(message));
-    ShowStopBox(QStringLiteral("Application Error"), message);
+    SetErrorBoxOwner(m_mainForm.get());
+}
+
+namespace {
+
+// The error's own class, as its source names it ("std::bad_alloc", "EConvertError").
+QString ClassName(const std::exception& error)
+{
+    const char* mangled = typeid(error).name();
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                           std::free);
+    return QString::fromUtf8(status == 0 && demangled ? demangled.get() : mangled);
+}
+
+}  // namespace
+
+void TApplication::ShowFatalError(const std::exception& error)
+{
+    const QString kind = ClassName(error);
+    const QString message = QString::fromUtf8(error.what());
+    std::fprintf(stderr, "tallimer: %s: %s\n", qPrintable(kind), qPrintable(message));
+    ShowStopBox(QStringLiteral("Application Error"), QStringLiteral("Exception %1.\n%2.").arg(kind, message));
 }

@@ -1,10 +1,12 @@
 #include "platform/widgets/Controls.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QtMath>
 
 #include "platform/runtime/Guard.h"
@@ -12,6 +14,27 @@
 #include "platform/widgets/MixedScriptText.h"
 
 // --- TLabel -----------------------------------------------------------------
+
+namespace {
+
+// The relative luminance of a colour on screen (sRGB), 0 for black to 1 for white.
+qreal luminance(const QColor& color)
+{
+    const auto linear = [](qreal c) { return c <= 0.04045 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+qreal contrast(const QColor& a, const QColor& b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// What text needs against its background to be read by most people with low vision.
+constexpr qreal kReadableContrast = 4.5;
+
+}  // namespace
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent)
 {
@@ -22,6 +45,7 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
     SetAlignment(TAlignment::taLeftJustify);
+    fitTextColor();
 }
 
 void TLabel::SetCaption(const QString& caption)
@@ -47,9 +71,30 @@ void TLabel::SetColor(const QColor& color)
 {
     // Its own background, not the one it would take from the form (the button face).
     setBackgroundRole(QPalette::Window);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color);
-    setPalette(p);
+    m_color = color;
+    fitTextColor();
+}
+
+void TLabel::fitTextColor()
+{
+    if (m_fittingColor)
+        return;
+    const QScopedValueRollback fitting(m_fittingColor, true);
+    // The palette the label would have without colours of its own: its parent's, which
+    // follows the desktop's.
+    const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+    QPalette own;  // only the roles set here; the others go on following the parent
+    if (m_color)
+        own.setColor(QPalette::Window, *m_color);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor background = m_color ? *m_color : inherited.color(group, backgroundRole());
+        if (contrast(inherited.color(group, foregroundRole()), background) >= kReadableContrast)
+            continue;
+        const QColor black(Qt::black), white(Qt::white);
+        own.setColor(group, foregroundRole(),
+                     contrast(black, background) >= contrast(white, background) ? black : white);
+    }
+    setPalette(own);
 }
 
 void TLabel::AutoSize()
@@ -74,6 +119,9 @@ void TLabel::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange && !m_sizing)
         AutoSize();
+    // The desktop's palette changed, or the parent's colour.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        fitTextColor();
 }
 
 void TLabel::paintEvent(QPaintEvent* event)
@@ -118,15 +166,19 @@ TButton::TButton(QWidget* parent) : QPushButton(parent)
 
 void TButton::Press()
 {
-    RunGuarded([this] {
-        if (OnClick)
-            OnClick();
-    });
+    RunGuarded(
+        [this] {
+            if (OnClick)
+                OnClick();
+        },
+        this);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    // The keypad's Enter comes with the keypad modifier.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         click();
         return;
     }
@@ -155,10 +207,12 @@ void TBitBtn::Press()
         TButton::Press();
         return;
     }
-    RunGuarded([this, context] {
-        if (OnHelp)
-            OnHelp(context);
-    });
+    RunGuarded(
+        [this, context] {
+            if (OnHelp)
+                OnHelp(context);
+        },
+        this);
 }
 
 bool TBitBtn::event(QEvent* event)

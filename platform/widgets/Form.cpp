@@ -35,10 +35,12 @@ TForm::TForm(QSize outerSize, QSize controlsExtent) : m_client(new QWidget), m_o
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, [this] {
-        RunGuarded([this] {
-            if (OnHelpKey)
-                OnHelpKey(QApplication::focusWidget());
-        });
+        RunGuarded(
+            [this] {
+                if (OnHelpKey)
+                    OnHelpKey(QApplication::focusWidget());
+            },
+            this);
     });
 }
 
@@ -65,10 +67,12 @@ void TForm::CloseForm()
 void TForm::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())
-        RunGuarded([this] {
-            if (OnShow)
-                OnShow();
-        });
+        RunGuarded(
+            [this] {
+                if (OnShow)
+                    OnShow();
+            },
+            this);
     QScrollArea::showEvent(event);
     // A window that is framed by its own decorations (on Wayland) may get no further event
     // once shown: it is not moved, and a compositor that does not activate it sends none.

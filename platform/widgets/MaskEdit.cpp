@@ -123,6 +123,13 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event)
         }
     }
 
+    // The keypad's decimal key is the decimal separator, whatever character the keyboard
+    // layout gives it: a US layout gives "." where the regional separator is ",".
+    const bool keypadDecimal = event->modifiers().testFlag(Qt::KeypadModifier)
+                               && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    if (keypadDecimal && !command)
+        return typeCharacter(CurrentRegionalSettings().DecimalSep);
+
     // Shortcuts, Alt+letters, F1 and keys that type nothing belong to the window.
     bool typed = false;
     if (!command) {
@@ -145,10 +152,12 @@ void TMaskEdit::typeCharacter(char32_t key)
     if (OnKeyPress) {
         bool completed = false;
         const QPointer<TMaskEdit> self(this);
-        RunGuarded([&] {
-            OnKeyPress(key);
-            completed = true;
-        });
+        RunGuarded(
+            [&] {
+                OnKeyPress(key);
+                completed = true;
+            },
+            this);
         if (!self)
             return;
         if (!completed)
@@ -205,7 +214,7 @@ void TMaskEdit::reportFailedCheck()
     syncView();
     beep();
     const QPointer<TMaskEdit> self(this);
-    RunGuarded([] { throw EDBEditError(ValidateErrorMessage); });
+    RunGuarded([] { throw EDBEditError(ValidateErrorMessage); }, this);
     if (self)
         syncView();
 }
@@ -230,7 +239,7 @@ void TMaskEdit::leave()
         m_entered = false;
         syncView();
         if (OnExit)
-            RunGuarded([this] { OnExit(); });
+            RunGuarded([this] { OnExit(); }, this);
         if (self)
             syncView();
     }

@@ -98,7 +98,8 @@ public:
     // character the cursor's position accepts is written and the cursor steps to the next
     // editable position (past the last: after it); a character equal to the next literal
     // at or after the cursor moves the cursor just past that literal; anything else is
-    // refused.
+    // refused. "." counts as the point's key even where the point is shown as another
+    // character: typed in front of a decimal comma it moves past it and writes nothing.
     KeyResult KeyChar(char32_t c);
     // Blanks the selected positions, or the cursor's position; never closes the text up.
     void Delete();
@@ -128,7 +129,8 @@ public:
     // allowances let a copied field text paste back as itself: a blank (space or blank
     // character) blanks any editable position and steps on, and a literal that the last
     // written character made the cursor step over is absorbed ("12.50" fills 12.50 without
-    // a beep). Line ends at the end of text are dropped.
+    // a beep). Line ends at the end of text are dropped. A pasted "." is only the point
+    // where the point is "." ("1.234,50" must not put 23 in the decimals).
     KeyResult Paste(std::u32string_view text);
 
     // --- Focus -------------------------------------------------------------------------
@@ -143,6 +145,8 @@ private:
     bool IsEditable(std::size_t pos) const { return !IsLiteral(pos); }
     std::size_t NextEditable(std::size_t from) const;  // first editable >= from, or Length()
     std::optional<std::size_t> PrevEditable(std::size_t before) const;  // last editable < before
+    // KeyChar, and Paste with fullStopFindsPoint false.
+    KeyResult Type(char32_t c, bool fullStopFindsPoint);
     void PlaceCursor(std::size_t pos);  // cursor on pos (normalised to an editable position)
     bool IsCursor() const;              // a one-position selection (or after the end)
     bool BlankSelection();              // if several positions are selected; cursor to first

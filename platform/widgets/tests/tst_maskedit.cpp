@@ -404,6 +404,36 @@ private slots:
         QCOMPARE(field->BeepCount(), 1);
     }
 
+    void theKeypadsDecimalKeyTypesTheRegionalSeparator()
+    {
+        RegionalSettings comma;
+        comma.DecimalSep = U',';
+        comma.ThousandsSep = U'.';
+        SetCurrentRegionalSettings(comma);
+        Window window;
+        TMaskEdit* field = window.Add(kRate, U"36,00");
+        QList<char32_t> seen;
+        field->OnKeyPress = [&](char32_t& key) { seen.append(key); };
+        QVERIFY(ShowActive(window));
+        QVERIFY(TabInto(field));
+
+        // A US layout gives "." for it, others ","; the handler and the mask see the separator.
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Period, QStringLiteral("."), Qt::KeypadModifier);
+        QCOMPARE(field->SelStart(), 3u);
+        QCOMPARE(field->BeepCount(), 0);
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Comma, QStringLiteral(","), Qt::KeypadModifier);
+        QCOMPARE(field->BeepCount(), 1);  // on a decimal, as the separator key is
+        QCOMPARE(seen, (QList<char32_t>{U',', U','}));
+        // With Num Lock off the same key is Delete; with Ctrl it types nothing.
+        QTest::keyClick(field, Qt::Key_Delete, Qt::KeypadModifier);
+        QCOMPARE(field->ShownText(), QStringLiteral("36,_0"));
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Period, QStringLiteral("."),
+                            Qt::KeypadModifier | Qt::ControlModifier);
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(window.passedKeys.last(), QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Period));
+    }
+
     void textWrittenPastTheModelIsShapedByTheMask()
     {
         Window window;

@@ -19,8 +19,9 @@ public:
     QString Title() const { return m_title; }
     void SetHelpFile(const QString& fileName);
 
-    // Builds the main form. A failure shows the fatal box captioned "Application Error"
-    // and returns false; reference is then null.
+    // Builds the main form, which then owns every error box. A failure shows the fatal
+    // box captioned "Application Error", naming the error and giving its message, and
+    // returns false; reference is then null.
     template <class Form>
     bool CreateForm(Form*& reference)
     {
@@ -29,10 +30,11 @@ public:
             auto form = std::make_unique<Form>();
             reference = form.get();
             m_mainForm = std::move(form);
+            AdoptMainForm();
             return true;
         } catch (const std::exception& error) {
             reference = nullptr;  // a form's constructor may have set it before it threw
-            ShowFatalError(QString::fromUtf8(error.what()));
+            ShowFatalError(error);
             return false;
         }
     }
@@ -46,7 +48,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    static void ShowFatalError(const QString& message);
+    void AdoptMainForm();
+    static void ShowFatalError(const std::exception& error);
 
     QString m_title;
     std::unique_ptr<QWidget> m_mainForm;

@@ -8,12 +8,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <optional>
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // A text label drawn on its own box in its own colour. Whenever its caption or font
 // changes it takes the size of the caption on one line; a right-justified label keeps
-// its right edge, the others their left edge.
+// its right edge, the others their left edge. Its text takes the palette's colour while
+// that is readable on the label's background, and black or white where it is not (a
+// white label under a dark desktop palette).
 class TLabel final : public QLabel {
 public:
     explicit TLabel(QWidget* parent);
@@ -32,8 +35,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fitTextColor();
+
     TAlignment m_alignment = TAlignment::taLeftJustify;
+    std::optional<QColor> m_color;
     bool m_sizing = false;
+    bool m_fittingColor = false;
 };
 
 // A push button. Space and Enter press it while it has the focus; a letter alone presses
