@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -222,10 +223,20 @@ QChartView* ChartView(QWidget* parent, const char* objectName, const QString& ac
     view->setObjectName(QLatin1String(objectName));
     view->setAccessibleName(accessibleName);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(240);
+    view->setMinimumHeight(200);
     // Tab reaches the chart, so that a screen reader reads its description.
     view->setFocusPolicy(Qt::TabFocus);
     return view;
+}
+
+// A page that scrolls when the window is smaller than it (a small screen at twice the scale).
+QWidget* Scrolled(QWidget* page)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    return scroll;
 }
 
 QString FieldText(const std::u32string& text)
@@ -328,7 +339,11 @@ DetailsWindow::DetailsWindow(QWidget* owner, HelpRequest requestHelp)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    resize(780, 680);
+    // Its own size, or what the screen has room for.
+    QSize size(780, 680);
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
 }
 
 QWidget* DetailsWindow::BuildInputs()
@@ -395,12 +410,7 @@ QWidget* DetailsWindow::BuildSummary()
         layout->addWidget(label);
     }
     layout->addStretch(1);
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-    return scroll;
+    return Scrolled(page);
 }
 
 QWidget* DetailsWindow::TableButtons(const QString& what, const FigureTable* table, const QString& fileName)
@@ -437,7 +447,7 @@ QWidget* DetailsWindow::BuildAcrossRates()
     layout->addWidget(m_ratesTable, 2);
     layout->addWidget(TableButtons(QStringLiteral("the table across rates"), &m_acrossRates,
                                    QStringLiteral("comparison-across-rates.csv")));
-    return page;
+    return Scrolled(page);
 }
 
 QWidget* DetailsWindow::BuildYears()
@@ -452,7 +462,7 @@ QWidget* DetailsWindow::BuildYears()
     layout->addWidget(m_yearsTable, 2);
     layout->addWidget(TableButtons(QStringLiteral("the table year by year"), &m_years,
                                    QStringLiteral("comparison-year-by-year.csv")));
-    m_yearsPages->addWidget(page);
+    m_yearsPages->addWidget(Scrolled(page));
 
     auto* empty = new QWidget;
     auto* emptyLayout = new QVBoxLayout(empty);
