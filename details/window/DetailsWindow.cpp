@@ -17,10 +17,12 @@
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -78,9 +80,39 @@ QLabel* Heading(const QString& text, QWidget* parent)
     return label;
 }
 
-QTableWidget* FigureTableWidget(QWidget* parent, const char* objectName, const QString& accessibleName)
+// A table whose columns fit their contents and share out what width is left, so that it
+// neither cuts a figure off nor leaves an empty strip beside it.
+class FittedTable final : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    void FitColumns()
+    {
+        resizeColumnsToContents();
+        const int columns = columnCount();
+        if (columns == 0)
+            return;
+        int used = 0;
+        for (int c = 0; c < columns; ++c)
+            used += columnWidth(c);
+        const int spare = viewport()->width() - used;
+        if (spare <= 0)
+            return;
+        for (int c = 0; c < columns; ++c)
+            setColumnWidth(c, columnWidth(c) + spare / columns + (c < spare % columns ? 1 : 0));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableWidget::resizeEvent(event);
+        FitColumns();
+    }
+};
+
+FittedTable* FigureTableWidget(QWidget* parent, const char* objectName, const QString& accessibleName)
 {
-    auto* table = new QTableWidget(parent);
+    auto* table = new FittedTable(parent);
     table->setObjectName(QLatin1String(objectName));
     table->setAccessibleName(accessibleName);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -89,12 +121,15 @@ QTableWidget* FigureTableWidget(QWidget* parent, const char* objectName, const Q
     // Tab leaves the table; the arrow keys move inside it.
     table->setTabKeyNavigation(false);
     table->verticalHeader()->setVisible(false);
+    // Rows as high as the text needs, at any scale.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setHighlightSections(false);
     table->setWordWrap(false);
     return table;
 }
 
-void FillTable(QTableWidget* widget, const FigureTable& table, const RegionalSettings& settings)
+void FillTable(FittedTable* widget, const FigureTable& table, const RegionalSettings& settings)
 {
     widget->clear();
     widget->setColumnCount(static_cast<int>(table.Headers.size()));
@@ -109,7 +144,7 @@ void FillTable(QTableWidget* widget, const FigureTable& table, const RegionalSet
             widget->setItem(r, c, item);
         }
     }
-    widget->resizeColumnsToContents();
+    widget->FitColumns();
 }
 
 QString LeaderName(Leader leader)
@@ -229,16 +264,6 @@ QChartView* ChartView(QWidget* parent, const char* objectName, const QString& ac
     return view;
 }
 
-// A page that scrolls when the window is smaller than it (a small screen at twice the scale).
-QWidget* Scrolled(QWidget* page)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-    return scroll;
-}
-
 QString FieldText(const std::u32string& text)
 {
     return QString::fromStdU32String(text).trimmed();
@@ -309,14 +334,25 @@ DetailsWindow::DetailsWindow(QWidget* owner, HelpRequest requestHelp)
     setAccessibleName(QStringLiteral("Comparison Details"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BuildInputs());
-
-    m_tabs = new QTabWidget(this);
+    // Everything but the buttons scrolls when the window is smaller than it (a small
+    // screen at twice the scale); the buttons stay in reach.
+    auto* content = new QWidget;
+    m_content = content;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(BuildInputs());
+    m_tabs = new QTabWidget(content);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(BuildSummary(), QStringLiteral("&Summary"));
     m_tabs->addTab(BuildAcrossRates(), QStringLiteral("&Across Retirement Rates"));
     m_tabs->addTab(BuildYears(), QStringLiteral("&Year by Year"));
-    layout->addWidget(m_tabs, 1);
+    contentLayout->addWidget(m_tabs, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("content"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
@@ -339,11 +375,7 @@ DetailsWindow::DetailsWindow(QWidget* owner, HelpRequest requestHelp)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    // Its own size, or what the screen has room for.
-    QSize size(780, 680);
-    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize() * 9 / 10);
-    resize(size);
+    resize(780, 680);
 }
 
 QWidget* DetailsWindow::BuildInputs()
@@ -410,7 +442,7 @@ QWidget* DetailsWindow::BuildSummary()
         layout->addWidget(label);
     }
     layout->addStretch(1);
-    return Scrolled(page);
+    return page;
 }
 
 QWidget* DetailsWindow::TableButtons(const QString& what, const FigureTable* table, const QString& fileName)
@@ -447,7 +479,7 @@ QWidget* DetailsWindow::BuildAcrossRates()
     layout->addWidget(m_ratesTable, 2);
     layout->addWidget(TableButtons(QStringLiteral("the table across rates"), &m_acrossRates,
                                    QStringLiteral("comparison-across-rates.csv")));
-    return Scrolled(page);
+    return page;
 }
 
 QWidget* DetailsWindow::BuildYears()
@@ -462,7 +494,7 @@ QWidget* DetailsWindow::BuildYears()
     layout->addWidget(m_yearsTable, 2);
     layout->addWidget(TableButtons(QStringLiteral("the table year by year"), &m_years,
                                    QStringLiteral("comparison-year-by-year.csv")));
-    m_yearsPages->addWidget(Scrolled(page));
+    m_yearsPages->addWidget(page);
 
     auto* empty = new QWidget;
     auto* emptyLayout = new QVBoxLayout(empty);
@@ -485,6 +517,29 @@ void DetailsWindow::ShowSnapshot(const DetailsSnapshot& snapshot)
     ShowAcrossRates();
     ShowYears();
     DrawCharts();
+}
+
+void DetailsWindow::showEvent(QShowEvent* event)
+{
+    // Sized once, as it is first shown: only then do the style and the tables give their
+    // final widths.
+    if (!m_fitted) {
+        m_fitted = true;
+        FitToContent();
+    }
+    QWidget::showEvent(event);
+}
+
+void DetailsWindow::FitToContent()
+{
+    // Wide enough for the figures without scrolling, or what the screen has room for.
+    const QMargins margins = layout()->contentsMargins();
+    QSize size(std::max(780, m_content->minimumSizeHint().width() + margins.left() + margins.right() +
+                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent)),
+               680);
+    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
 }
 
 void DetailsWindow::ShowInputs()
@@ -533,11 +588,11 @@ void DetailsWindow::ShowSummary()
             break;
         case BreakEvenKind::RothAtAnyFederalRate:
             combined = PercentText(t.BreakEven.Combined, settings);
-            federal = QStringLiteral("Roth IRA ahead at any");
+            federal = QStringLiteral("none (Roth IRA ahead)");
             break;
         case BreakEvenKind::OrdinaryAtAnyFederalRate:
             combined = PercentText(t.BreakEven.Combined, settings);
-            federal = QStringLiteral("ordinary IRA ahead at any");
+            federal = QStringLiteral("none (ordinary IRA ahead)");
             break;
         }
         const QString cells[5] = {MoneyText(t.SideFundValue, settings), MoneyText(t.OrdinaryComparable, settings),
@@ -548,8 +603,7 @@ void DetailsWindow::ShowSummary()
             m_treatmentTable->setItem(r, c, item);
         }
     }
-    m_treatmentTable->resizeColumnsToContents();
-    m_treatmentTable->resizeRowsToContents();
+    static_cast<FittedTable*>(m_treatmentTable)->FitColumns();
 }
 
 void DetailsWindow::ShowAcrossRates()
@@ -561,7 +615,7 @@ void DetailsWindow::ShowAcrossRates()
     m_acrossRates.Rows.clear();
     for (const analysis::RatePoint& point : m_analysis.AcrossRates)
         m_acrossRates.Rows.push_back({point.FederalRetPercent, point.Ordinary, point.Roth});
-    FillTable(m_ratesTable, m_acrossRates, settings);
+    FillTable(static_cast<FittedTable*>(m_ratesTable), m_acrossRates, settings);
     m_ratesNote->setText(
         QStringLiteral("The comparable values of both accounts for a federal income tax rate at retirement from 0 % "
                        "to 50 %, the state rate at retirement staying at %1 as entered. The ordinary IRA's side fund "
@@ -584,7 +638,7 @@ void DetailsWindow::ShowYears()
     for (const analysis::YearRow& year : m_analysis.Years)
         m_years.Rows.push_back({static_cast<double>(year.Age), year.IraTotal, year.Tax, year.SideFund,
                                 year.OrdinaryComparable, year.RothTotal});
-    FillTable(m_yearsTable, m_years, settings);
+    FillTable(static_cast<FittedTable*>(m_yearsTable), m_years, settings);
     m_yearsPages->setCurrentIndex(m_years.Rows.empty() ? 1 : 0);
 }
 
