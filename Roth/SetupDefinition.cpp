@@ -61,21 +61,23 @@ constexpr Label labels[] = {
 };
 
 constexpr Panel panels[] = {
-    // member       name      left top  w   h    help  heading
-    {&T::Panel1, "Panel1", 414, 114, 91, 253, 400, "Ordinary IRA"},
-    {&T::Panel2, "Panel2", 516, 114, 91, 253, 400, "Roth IRA"},
+    // member       name      left top  w   h    help  heading         pop-up menu
+    {&T::Panel1, "Panel1", 414, 114, 91, 253, 400, "Ordinary IRA", &T::PopupMenu1},
+    {&T::Panel2, "Panel2", 516, 114, 91, 253, 400, "Roth IRA",     &T::PopupMenu1},
 };
 
+using R = ComparisonResults;
+
 constexpr ResultRow resultRows[] = {
-    // caption                                                      left  w   top   Ordinary IRA             Roth IRA                 top in panel
-    {&T::Label8,  "Label8",  "Starting Value",               337,  66, 132, &T::Label22, "Label22", &T::Label30, "Label30",  18},
-    {&T::Label12, "Label12", "Earnings Till Retirement:",    289, 114, 162, &T::Label23, "Label23", &T::Label31, "Label31",  48},
-    {&T::Label16, "Label16", "Total:",                       376,  27, 192, &T::Label24, "Label24", &T::Label32, "Label32",  78},
-    {&T::Label17, "Label17", "Tax Liability:",               345,  58, 222, &T::Label25, "Label25", &T::Label33, "Label33", 108},
-    {&T::Label18, "Label18", "Cash Value:",                  346,  57, 252, &T::Label26, "Label26", &T::Label34, "Label34", 138},
-    {&T::Label19, "Label19", "Tax Savings on Contribution:", 267, 136, 282, &T::Label27, "Label27", &T::Label35, "Label35", 168},
-    {&T::Label20, "Label20", "Earnings on Tax Savings:",     282, 121, 312, &T::Label28, "Label28", &T::Label36, "Label36", 198},
-    {&T::Label21, "Label21", "Comparable Value:",            314,  89, 342, &T::Label29, "Label29", &T::Label37, "Label37", 228},
+    // caption                                                      left  w   top   Ordinary IRA                                   Roth IRA                                           top in panel
+    {&T::Label8,  "Label8",  "Starting Value",               337,  66, 132, &T::Label22, "Label22", &R::Amount,          &T::Label30, "Label30", &R::RothAmount,           18},
+    {&T::Label12, "Label12", "Earnings Till Retirement:",    289, 114, 162, &T::Label23, "Label23", &R::Earnings,        &T::Label31, "Label31", &R::RothEarnings,         48},
+    {&T::Label16, "Label16", "Total:",                       376,  27, 192, &T::Label24, "Label24", &R::Total,           &T::Label32, "Label32", &R::RothTotal,            78},
+    {&T::Label17, "Label17", "Tax Liability:",               345,  58, 222, &T::Label25, "Label25", &R::TaxLiability,    &T::Label33, "Label33", &R::RothTaxLiability,    108},
+    {&T::Label18, "Label18", "Cash Value:",                  346,  57, 252, &T::Label26, "Label26", &R::CashValue,       &T::Label34, "Label34", &R::RothCashValue,       138},
+    {&T::Label19, "Label19", "Tax Savings on Contribution:", 267, 136, 282, &T::Label27, "Label27", &R::TaxSavings,      &T::Label35, "Label35", &R::RothTaxSavings,      168},
+    {&T::Label20, "Label20", "Earnings on Tax Savings:",     282, 121, 312, &T::Label28, "Label28", &R::SavingsEarnings, &T::Label36, "Label36", &R::RothSavingsEarnings, 198},
+    {&T::Label21, "Label21", "Comparable Value:",            314,  89, 342, &T::Label29, "Label29", &R::ComparableValue, &T::Label37, "Label37", &R::RothComparableValue, 228},
 };
 
 constexpr Button buttons[] = {
@@ -84,6 +86,16 @@ constexpr Button buttons[] = {
     {&T::BtnPrint, "BtnPrint", "Print",   270, 378, 75, 25, 15, &T::BtnPrintClick},
     {&T::Button2,  "Button2",  "Exit",    360, 378, 75, 25, 14, &T::Button2Click},
 };
+
+// Both act on the figures of the last Compute, so neither is available before it. The
+// shortcuts are keys that no field, button or menu of the window uses.
+constexpr Command commands[] = {
+    // member                   name                    caption                      shortcut        on execute
+    {&T::CopyResults,        "CopyResults",        "&Copy Results",             "Ctrl+Shift+C", &T::CopyResultsExecute},
+    {&T::ComparisonDetails,  "ComparisonDetails",  "Comparison &Details…",      "Ctrl+Shift+D", &T::ComparisonDetailsExecute},
+};
+
+constexpr QAction* TSetup::* resultsMenuItems[] = {&T::CopyResults, &T::ComparisonDetails};
 // clang-format on
 
 }  // namespace
@@ -97,6 +109,9 @@ const std::span<const ResultRow> kResultRows{resultRows};
 // Within its panel: right edge 85, six pixels inside the panel's right edge.
 const ResultLabel kResultLabel{47, 38, 13};
 const std::span<const Button> kButtons{buttons};
+const std::span<const Command> kCommands{commands};
+// The result panels' topic ("The result rows").
+const PopupMenu kResultsMenu{&T::PopupMenu1, "PopupMenu1", 400, resultsMenuItems};
 const HelpButton kHelpButton{&T::BitBtn1, "BitBtn1", "&Help", 492, 378, 75, 25, 18, 10};
 const Image kBanner{&T::Image1, "Image1", 84, 12, 468, 60};
 

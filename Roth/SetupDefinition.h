@@ -5,6 +5,7 @@
 #include <span>
 
 #include "Setup.h"
+#include "calc/Comparison.h"
 
 namespace setup_definition {
 
@@ -49,9 +50,30 @@ struct Panel {
     int Left, Top, Width, Height;
     int HelpContext;
     const char* Heading;
+    TPopupMenu* TSetup::*PopupMenu;  // null for none
 };
 
-// One row of the result area: its caption on the window and a value on each panel.
+// A command of the window, by its shortcut from anywhere in it and from the pop-up menu.
+struct Command {
+    QAction* TSetup::*Member;
+    const char* Name;
+    const char* Caption;   // "&" before the letter that picks it in the menu
+    const char* Shortcut;  // in QKeySequence's portable text
+    ClickHandler OnExecute;
+};
+
+// A pop-up menu: the commands it shows, in order, and its own help topic (F1 while open).
+struct PopupMenu {
+    TPopupMenu* TSetup::*Member;
+    const char* Name;
+    int HelpContext;
+    std::span<QAction* TSetup::* const> Items;
+};
+
+using ResultValue = double ComparisonResults::*;
+
+// One row of the result area: its caption on the window and a value on each panel, each
+// value label with the result it shows.
 struct ResultRow {
     TLabel* TSetup::*CaptionMember;
     const char* CaptionName;
@@ -59,8 +81,10 @@ struct ResultRow {
     int CaptionLeft, CaptionWidth, Top;
     TLabel* TSetup::*OrdinaryMember;
     const char* OrdinaryName;
+    ResultValue OrdinaryValue;
     TLabel* TSetup::*RothMember;
     const char* RothName;
+    ResultValue RothValue;
     int TopInPanel;
 };
 
@@ -105,6 +129,8 @@ extern const std::span<const Panel> kPanels;
 extern const std::span<const ResultRow> kResultRows;
 extern const ResultLabel kResultLabel;
 extern const std::span<const Button> kButtons;
+extern const std::span<const Command> kCommands;
+extern const PopupMenu kResultsMenu;
 extern const HelpButton kHelpButton;
 extern const Image kBanner;
 

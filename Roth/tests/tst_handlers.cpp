@@ -217,6 +217,31 @@ private slots:
             "   $171,699.75", "         $0.00", "         $0.00", "   $171,699.75"}));
     }
 
+    // Sixteen distinct results, so that any two labels swapped, or a label showing another
+    // result, would show.
+    void eachResultLabelShowsItsOwnResult()
+    {
+        showForm();
+        const ComparisonResults r{.Amount = 1.01, .Earnings = 2.02, .Total = 3.03, .TaxLiability = 4.04,
+                                  .CashValue = 5.05, .TaxSavings = 6.06, .SavingsEarnings = 7.07,
+                                  .ComparableValue = 8.08, .RothAmount = 9.09, .RothEarnings = 10.10,
+                                  .RothTotal = 11.11, .RothTaxLiability = 12.12, .RothCashValue = 13.13,
+                                  .RothTaxSavings = 14.14, .RothSavingsEarnings = 15.15,
+                                  .RothComparableValue = 16.16};
+        m_form->ShowResults(r);
+        const std::pair<const TLabel*, const char*> expected[] = {
+            {m_form->Label22, "         $1.01"}, {m_form->Label23, "         $2.02"},
+            {m_form->Label24, "         $3.03"}, {m_form->Label25, "         $4.04"},
+            {m_form->Label26, "         $5.05"}, {m_form->Label27, "         $6.06"},
+            {m_form->Label28, "         $7.07"}, {m_form->Label29, "         $8.08"},
+            {m_form->Label30, "         $9.09"}, {m_form->Label31, "        $10.10"},
+            {m_form->Label32, "        $11.11"}, {m_form->Label33, "        $12.12"},
+            {m_form->Label34, "        $13.13"}, {m_form->Label35, "        $14.14"},
+            {m_form->Label36, "        $15.15"}, {m_form->Label37, "        $16.16"}};
+        for (const auto& [label, caption] : expected)
+            QCOMPARE(label->Caption(), QString::fromUtf8(caption));
+    }
+
     void computeReadsTheFieldLeftByTheClick()
     {
         showForm();

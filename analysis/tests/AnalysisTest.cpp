@@ -1,6 +1,7 @@
 // Analyse: the verdict, the break-even rate, the three treatments of the side fund and the two
 // series, checked against the worked example of the default inputs, figures worked by hand and
 // the comparison itself.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -56,7 +57,8 @@ bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == st
 std::vector<double> AllFigures(const analysis::Analysis& a)
 {
     std::vector<double> v;
-    for (double x : a.Results.InLabelOrder()) v.push_back(x);
+    // The results are sixteen doubles and nothing else.
+    for (double x : std::bit_cast<std::array<double, 16>>(a.Results)) v.push_back(x);
     v.insert(v.end(), {a.Verdict.Difference, a.Verdict.FractionOfSmaller});
     for (const auto& t : a.Treatments)
         v.insert(v.end(), {t.SideFundValue, t.OrdinaryComparable, t.DifferenceToRoth, t.BreakEven.Combined,

@@ -24,7 +24,7 @@ void ExpectShowsPanels(const ComparisonResults& r, const std::array<double, 16>&
                                      "TaxSavings", "SavingsEarnings", "ComparableValue", "RothAmount",
                                      "RothEarnings", "RothTotal", "RothTaxLiability", "RothCashValue",
                                      "RothTaxSavings", "RothSavingsEarnings", "RothComparableValue"};
-    const auto values = r.InLabelOrder();
+    const auto values = fixtures::AllValues(r);
     for (std::size_t i = 0; i < 16; ++i)
         ExpectShowsCents(values[i], captions[i], kNames[i]);
 }
@@ -83,28 +83,6 @@ TEST(ComparisonWorkedExample, DefaultInputsGiveEveryIntermediate)
     ExpectShowsPanels(r, {2000.00, 169699.75, 171699.75, 53020.88, 118678.87, 771.20, 21363.91, 140813.98,
                           2000.00, 169699.75, 171699.75, 0.00, 171699.75, 0.00, 0.00, 171699.75});
     ExpectRothShape(r);
-}
-
-TEST(ComparisonWorkedExample, LabelOrderNamesTheSlots)
-{
-    const ComparisonResults r = ComputeComparison(DefaultInputs());
-    const auto v = r.InLabelOrder();
-    EXPECT_EQ(v[0], r.Amount);
-    EXPECT_EQ(v[1], r.Earnings);
-    EXPECT_EQ(v[2], r.Total);
-    EXPECT_EQ(v[3], r.TaxLiability);
-    EXPECT_EQ(v[4], r.CashValue);
-    EXPECT_EQ(v[5], r.TaxSavings);
-    EXPECT_EQ(v[6], r.SavingsEarnings);
-    EXPECT_EQ(v[7], r.ComparableValue);
-    EXPECT_EQ(v[8], r.RothAmount);
-    EXPECT_EQ(v[9], r.RothEarnings);
-    EXPECT_EQ(v[10], r.RothTotal);
-    EXPECT_EQ(v[11], r.RothTaxLiability);
-    EXPECT_EQ(v[12], r.RothCashValue);
-    EXPECT_EQ(v[13], r.RothTaxSavings);
-    EXPECT_EQ(v[14], r.RothSavingsEarnings);
-    EXPECT_EQ(v[15], r.RothComparableValue);
 }
 
 ComparisonInputs WithAges(std::int32_t now, std::int32_t retire)
@@ -177,8 +155,8 @@ TEST(ComparisonEdgeCases, NegativeAmountMirrorsEveryValue)
         const ComparisonResults positive = ComputeComparison(in);
         in.Amount = -in.Amount;
         const ComparisonResults negative = ComputeComparison(in);
-        const auto p = positive.InLabelOrder();
-        const auto n = negative.InLabelOrder();
+        const auto p = fixtures::AllValues(positive);
+        const auto n = fixtures::AllValues(negative);
         for (std::size_t i = 0; i < 16; ++i)
             EXPECT_EQ(n[i], -p[i]) << "slot " << i << " ages " << now << "/" << retire;
         ExpectRothShape(negative);
@@ -200,7 +178,7 @@ TEST(ComparisonEdgeCases, HugeAmountAndReturnsStayFinite)
     // 99999999999.99 * (0.96 * 0.36 + 0.04) = 38559999999.996144 exactly in decimals.
     EXPECT_NEAR(r.TaxSavings, 38559999999.996144, 2e-5);
     ExpectShowsCents(r.TaxSavings, 38560000000.00, "TaxSavings");
-    for (double v : r.InLabelOrder()) {
+    for (double v : fixtures::AllValues(r)) {
         EXPECT_TRUE(std::isfinite(v));
         EXPECT_LT(std::fabs(v), 1e64);
     }
@@ -226,7 +204,7 @@ TEST(ComparisonEdgeCases, ExtremeMaskValuesStayFinite)
                     in.AgeNow = now;
                     in.RetireAge = retire;
                     in.Amount = amount;
-                    for (double v : ComputeComparison(in).InLabelOrder()) {
+                    for (double v : fixtures::AllValues(ComputeComparison(in))) {
                         EXPECT_TRUE(std::isfinite(v));
                         EXPECT_LT(std::fabs(v), 1e64);
                     }

@@ -3,8 +3,6 @@
 // IRA. Every step is computed in 80-bit extended precision on the doubles it reads and rounded
 // to a double when stored; no window code, no state.
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
 static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
@@ -25,12 +23,9 @@ struct ComparisonInputs {
     double Amount = 0;
 };
 
-// The sixteen results, in the order of the result labels: the ordinary IRA's eight rows, then
-// the Roth IRA's. The Roth IRA's tax liability, tax savings and earnings on tax savings are
-// always positive zero.
+// The sixteen results: the ordinary IRA's eight rows, then the Roth IRA's. The Roth IRA's tax
+// liability, tax savings and earnings on tax savings are always positive zero.
 struct ComparisonResults {
-    static constexpr std::size_t kCount = 16;
-
     double Amount = 0;
     double Earnings = 0;
     double Total = 0;
@@ -48,14 +43,6 @@ struct ComparisonResults {
     double RothTaxSavings = 0;
     double RothSavingsEarnings = 0;
     double RothComparableValue = 0;
-
-    // The sixteen values in label order (Label22 .. Label29, then Label30 .. Label37).
-    std::array<double, kCount> InLabelOrder() const
-    {
-        return {Amount,     Earnings,     Total,         TaxLiability,     CashValue,     TaxSavings,
-                SavingsEarnings, ComparableValue, RothAmount, RothEarnings, RothTotal, RothTaxLiability,
-                RothCashValue, RothTaxSavings, RothSavingsEarnings, RothComparableValue};
-    }
 };
 
 // Working quantities of one computation, for checking it step by step.

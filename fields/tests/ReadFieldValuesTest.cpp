@@ -1,12 +1,12 @@
-// ReadComparisonInputs: the thirteen field texts, converted in field order, rates scaled by
-// the extended value nearest to 0.01.
+// Reading the thirteen field texts: converted in field order, rates scaled by the extended
+// value nearest to 0.01.
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "FieldInputs.h"
+#include "fields/FieldInputs.h"
 
 namespace {
 
@@ -32,6 +32,13 @@ long double NearestExtendedHundredth()
     return value;
 }
 
+// The results are sixteen doubles and nothing else, so equal bytes are equal bits.
+static_assert(sizeof(ComparisonResults) == 16 * sizeof(double));
+bool SameBits(const ComparisonResults& a, const ComparisonResults& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 double Scaled(long double percent) { return static_cast<double>(percent * NearestExtendedHundredth()); }
 
 TEST(ReadComparisonInputs, DefaultTextsGiveTheDefaultInputs)
@@ -49,6 +56,22 @@ TEST(ReadComparisonInputs, DefaultTextsGiveTheDefaultInputs)
     EXPECT_EQ(in.CapGainsROI, Scaled(14));
     EXPECT_EQ(in.DividendROI, Scaled(2));
     EXPECT_EQ(in.Amount, 2000.0);
+}
+
+// The two capital gains rates at retirement are read into their own places, from their own
+// fields (distinct texts, so that a swap with any neighbour shows).
+TEST(ReadEnteredValues, CapitalGainsRatesAtRetirement)
+{
+    ComparisonFieldTexts texts = DefaultTexts();
+    texts[3] = U"12.34";
+    texts[7] = U" 5.67";
+    const EnteredValues values = ReadEnteredValues(texts, U'.');
+    EXPECT_EQ(values.FedCapGainsRet, Scaled(1234.0L / 100.0L));
+    EXPECT_EQ(values.StateCapGainsRet, Scaled(567.0L / 100.0L));
+    EXPECT_EQ(values.Comparison.FedCapGainsNow, Scaled(20));
+    EXPECT_EQ(values.Comparison.StateIncomeNow, Scaled(4));
+    EXPECT_EQ(values.Comparison.StateCapGainsNow, Scaled(4));
+    EXPECT_TRUE(SameBits(ComputeComparison(values.Comparison), ComputeComparison(ReadComparisonInputs(texts, U'.'))));
 }
 
 // For 0.17, 0.90 and 1.33 percent the extended product gives the double nearest to the
@@ -91,8 +114,8 @@ TEST(ReadComparisonInputs, CommaSeparator)
         for (char32_t& c : texts[i])
             if (c == U'.')
                 c = U',';
-    EXPECT_EQ(ComputeComparison(ReadComparisonInputs(texts, U',')).InLabelOrder(),
-              ComputeComparison(ReadComparisonInputs(DefaultTexts(), U'.')).InLabelOrder());
+    EXPECT_TRUE(SameBits(ComputeComparison(ReadComparisonInputs(texts, U',')),
+                         ComputeComparison(ReadComparisonInputs(DefaultTexts(), U'.'))));
     // The point does not convert when the separator is a comma.
     try {
         ReadComparisonInputs(DefaultTexts(), U',');
@@ -153,19 +176,14 @@ TEST(ReadComparisonInputs, TextsAreReadAsTheFieldsReturnThem)
     EXPECT_THROW(ReadComparisonInputs(texts, U'.'), EConvertError);
 }
 
-bool SameBits(const std::array<double, 16>& a, const std::array<double, 16>& b)
-{
-    return std::memcmp(a.data(), b.data(), sizeof(double) * 16) == 0;
-}
-
 TEST(ReadComparisonInputs, CapitalGainsRatesAtRetirementChangeNoResult)
 {
-    const auto base = ComputeComparison(ReadComparisonInputs(DefaultTexts(), U'.')).InLabelOrder();
+    const ComparisonResults base = ComputeComparison(ReadComparisonInputs(DefaultTexts(), U'.'));
     for (const char32_t* other : {U"  .  ", U"-9.99", U"99.99", U" 0.01", U"-0.00", U" 5.00", U"12.34"}) {
         for (std::size_t field : {3u, 7u}) {
             ComparisonFieldTexts texts = DefaultTexts();
             texts[field] = other;
-            EXPECT_TRUE(SameBits(ComputeComparison(ReadComparisonInputs(texts, U'.')).InLabelOrder(), base))
+            EXPECT_TRUE(SameBits(ComputeComparison(ReadComparisonInputs(texts, U'.')), base))
                 << "MaskEdit" << field + 1 << " = " << ToUtf8(other);
         }
     }
