@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "SettingsFixtures.h"
 #include "SnapshotFixtures.h"
@@ -28,13 +29,22 @@ QWidget* DetailsWindow()
     return nullptr;
 }
 
-// In the fresh process: load, build, show and paint the window once; prints nanoseconds.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// In the fresh process: load, build, show and paint the window once; prints the wall
+// time and the processor time it took, in nanoseconds.
 int FirstOpen(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QWidget owner;
     const details::DetailsSnapshot snapshot =
         fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates());
+    const double cpuStart = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     if (!details::ShowDetails(&owner, snapshot))
         return 1;
@@ -44,16 +54,19 @@ int FirstOpen(int argc, char** argv)
     // What a person sees: the window painted, charts and tables included.
     const QPixmap painted = window->grab();
     const auto end = std::chrono::steady_clock::now();
+    const double cpu = ProcessCpuSeconds() - cpuStart;
     if (painted.isNull())
         return 1;
-    std::printf("%lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()));
+    std::printf("%lld %lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()),
+                static_cast<long long>(cpu * 1e9));
     return 0;
 }
 
 void BM_DetailsFirstOpen(benchmark::State& state)
 {
     const QString self = QCoreApplication::applicationFilePath();
+    double cpu = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(self, {QStringLiteral("--first-open")});
@@ -61,9 +74,13 @@ void BM_DetailsFirstOpen(benchmark::State& state)
             state.SkipWithError("the first opening failed");
             break;
         }
-        const double seconds = child.readAllStandardOutput().trimmed().toDouble() / 1e9;
-        state.SetIterationTime(seconds);
+        const QList<QByteArray> times = child.readAllStandardOutput().trimmed().split(' ');
+        state.SetIterationTime(times.value(0).toDouble() / 1e9);
+        cpu += times.value(1).toDouble() / 1e6;
     }
+    // The child's processor time: on a loaded machine the wall time also holds the waits
+    // for a processor.
+    state.counters["cpu_ms"] = benchmark::Counter(cpu / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_DetailsFirstOpen)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
