@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -526,6 +527,9 @@ void DetailsWindow::showEvent(QShowEvent* event)
     if (!m_fitted) {
         m_fitted = true;
         FitToContent();
+        // The keyboard starts on the pages' tabs: the arrow keys and Ctrl+Tab turn the
+        // pages, Tab goes on through the figures.
+        m_tabs->tabBar()->setFocus();
     }
     QWidget::showEvent(event);
 }
@@ -534,9 +538,15 @@ void DetailsWindow::FitToContent()
 {
     // Wide enough for the figures without scrolling, or what the screen has room for.
     const QMargins margins = layout()->contentsMargins();
-    QSize size(std::max(780, m_content->minimumSizeHint().width() + margins.left() + margins.right() +
-                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent)),
-               680);
+    const QSize content = m_content->minimumSizeHint();
+    const int buttons = findChild<QPushButton*>(QStringLiteral("close"))->sizeHint().height() + layout()->spacing();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = std::max(780, content.width() + margins.left() + margins.right() + scrollBar);
+    // The wrapped sentences' height at that width.
+    const int contentWidth = width - margins.left() - margins.right() - scrollBar;
+    const int contentHeight =
+        m_content->hasHeightForWidth() ? m_content->heightForWidth(contentWidth) : content.height();
+    QSize size(width, std::max(680, contentHeight + margins.top() + margins.bottom() + buttons));
     if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() * 9 / 10);
     resize(size);
