@@ -11,11 +11,16 @@ trap 'rm -rf "$tmp"' EXIT
 export QT_QPA_PLATFORM=offscreen
 fail=0
 
-expect() {  # expect NAME WANTED-EXIT WANTED-LINE PROGRAM
-    local name=$1 wanted=$2 line=$3 program=$4 out rc
+expect() {  # expect NAME WANTED-EXIT WANTED-LINE PROGRAM: a line that is WANTED-LINE, or starts with it when it ends in "…"
+    local name=$1 wanted=$2 line=$3 program=$4 out rc found
     out=$(cd "$tmp" && "$program" 2>&1)
     rc=$?
-    if [[ $rc -ne $wanted ]] || ! grep -qxF -- "$line" <<<"$out"; then
+    if [[ "$line" == *… ]]; then
+        found=$(grep -F -- "${line%…}" <<<"$out" | grep -c "^${line%…}" || true)
+    else
+        found=$(grep -cxF -- "$line" <<<"$out" || true)
+    fi
+    if [[ $rc -ne $wanted || $found -eq 0 ]]; then
         echo "FAIL $name: exit code $rc (expected $wanted), expected the line \"$line\" in:"; printf '%s\n' "$out"; fail=1
     else
         echo "ok   $name"
@@ -35,8 +40,9 @@ cp "$probe" "$tmp/prefix/bin/details_probe"
 expect "relocated install" 0 "window Comparison Details" "$tmp/prefix/bin/details_probe"
 expect "relocated install module" 0 "module $tmp/prefix/$libdir/tallimer/tallimer-details.so" "$tmp/prefix/bin/details_probe"
 
+# Without it, the error box names the file (Qt adds what the system said) and no window opens.
 rm "$tmp/prefix/$libdir/tallimer/tallimer-details.so"
 expect "missing module" 1 \
-    "box Tallimer: The comparison details cannot be shown: Cannot load library $tmp/prefix/$libdir/tallimer/tallimer-details.so: ($tmp/prefix/$libdir/tallimer/tallimer-details.so: cannot open shared object file: No such file or directory)." \
+    "box Tallimer: The comparison details cannot be shown: Cannot load library $tmp/prefix/$libdir/tallimer/tallimer-details.so: …" \
     "$tmp/prefix/bin/details_probe"
 exit $fail

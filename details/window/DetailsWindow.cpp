@@ -17,11 +17,15 @@
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -77,9 +81,39 @@ QLabel* Heading(const QString& text, QWidget* parent)
     return label;
 }
 
-QTableWidget* FigureTableWidget(QWidget* parent, const char* objectName, const QString& accessibleName)
+// A table whose columns fit their contents and share out what width is left, so that it
+// neither cuts a figure off nor leaves an empty strip beside it.
+class FittedTable final : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    void FitColumns()
+    {
+        resizeColumnsToContents();
+        const int columns = columnCount();
+        if (columns == 0)
+            return;
+        int used = 0;
+        for (int c = 0; c < columns; ++c)
+            used += columnWidth(c);
+        const int spare = viewport()->width() - used;
+        if (spare <= 0)
+            return;
+        for (int c = 0; c < columns; ++c)
+            setColumnWidth(c, columnWidth(c) + spare / columns + (c < spare % columns ? 1 : 0));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableWidget::resizeEvent(event);
+        FitColumns();
+    }
+};
+
+FittedTable* FigureTableWidget(QWidget* parent, const char* objectName, const QString& accessibleName)
 {
-    auto* table = new QTableWidget(parent);
+    auto* table = new FittedTable(parent);
     table->setObjectName(QLatin1String(objectName));
     table->setAccessibleName(accessibleName);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -88,12 +122,15 @@ QTableWidget* FigureTableWidget(QWidget* parent, const char* objectName, const Q
     // Tab leaves the table; the arrow keys move inside it.
     table->setTabKeyNavigation(false);
     table->verticalHeader()->setVisible(false);
+    // Rows as high as the text needs, at any scale.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setHighlightSections(false);
     table->setWordWrap(false);
     return table;
 }
 
-void FillTable(QTableWidget* widget, const FigureTable& table, const RegionalSettings& settings)
+void FillTable(FittedTable* widget, const FigureTable& table, const RegionalSettings& settings)
 {
     widget->clear();
     widget->setColumnCount(static_cast<int>(table.Headers.size()));
@@ -108,7 +145,7 @@ void FillTable(QTableWidget* widget, const FigureTable& table, const RegionalSet
             widget->setItem(r, c, item);
         }
     }
-    widget->resizeColumnsToContents();
+    widget->FitColumns();
 }
 
 QString LeaderName(Leader leader)
@@ -222,7 +259,7 @@ QChartView* ChartView(QWidget* parent, const char* objectName, const QString& ac
     view->setObjectName(QLatin1String(objectName));
     view->setAccessibleName(accessibleName);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(240);
+    view->setMinimumHeight(200);
     // Tab reaches the chart, so that a screen reader reads its description.
     view->setFocusPolicy(Qt::TabFocus);
     return view;
@@ -298,14 +335,25 @@ DetailsWindow::DetailsWindow(QWidget* owner, HelpRequest requestHelp)
     setAccessibleName(QStringLiteral("Comparison Details"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BuildInputs());
-
-    m_tabs = new QTabWidget(this);
+    // Everything but the buttons scrolls when the window is smaller than it (a small
+    // screen at twice the scale); the buttons stay in reach.
+    auto* content = new QWidget;
+    m_content = content;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(BuildInputs());
+    m_tabs = new QTabWidget(content);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(BuildSummary(), QStringLiteral("&Summary"));
     m_tabs->addTab(BuildAcrossRates(), QStringLiteral("&Across Retirement Rates"));
     m_tabs->addTab(BuildYears(), QStringLiteral("&Year by Year"));
-    layout->addWidget(m_tabs, 1);
+    contentLayout->addWidget(m_tabs, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("content"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
@@ -395,12 +443,7 @@ QWidget* DetailsWindow::BuildSummary()
         layout->addWidget(label);
     }
     layout->addStretch(1);
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-    return scroll;
+    return page;
 }
 
 QWidget* DetailsWindow::TableButtons(const QString& what, const FigureTable* table, const QString& fileName)
@@ -477,6 +520,38 @@ void DetailsWindow::ShowSnapshot(const DetailsSnapshot& snapshot)
     DrawCharts();
 }
 
+void DetailsWindow::showEvent(QShowEvent* event)
+{
+    // Sized once, as it is first shown: only then do the style and the tables give their
+    // final widths.
+    if (!m_fitted) {
+        m_fitted = true;
+        FitToContent();
+        // The keyboard starts on the pages' tabs: the arrow keys and Ctrl+Tab turn the
+        // pages, Tab goes on through the figures.
+        m_tabs->tabBar()->setFocus();
+    }
+    QWidget::showEvent(event);
+}
+
+void DetailsWindow::FitToContent()
+{
+    // Wide enough for the figures without scrolling, or what the screen has room for.
+    const QMargins margins = layout()->contentsMargins();
+    const QSize content = m_content->minimumSizeHint();
+    const int buttons = findChild<QPushButton*>(QStringLiteral("close"))->sizeHint().height() + layout()->spacing();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = std::max(780, content.width() + margins.left() + margins.right() + scrollBar);
+    // The wrapped sentences' height at that width.
+    const int contentWidth = width - margins.left() - margins.right() - scrollBar;
+    const int contentHeight =
+        m_content->hasHeightForWidth() ? m_content->heightForWidth(contentWidth) : content.height();
+    QSize size(width, std::max(680, contentHeight + margins.top() + margins.bottom() + buttons));
+    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
+}
+
 void DetailsWindow::ShowInputs()
 {
     for (int i = 0; i < 13; ++i) {
@@ -523,11 +598,11 @@ void DetailsWindow::ShowSummary()
             break;
         case BreakEvenKind::RothAtAnyFederalRate:
             combined = PercentText(t.BreakEven.Combined, settings);
-            federal = QStringLiteral("Roth IRA ahead at any");
+            federal = QStringLiteral("none (Roth IRA ahead)");
             break;
         case BreakEvenKind::OrdinaryAtAnyFederalRate:
             combined = PercentText(t.BreakEven.Combined, settings);
-            federal = QStringLiteral("ordinary IRA ahead at any");
+            federal = QStringLiteral("none (ordinary IRA ahead)");
             break;
         }
         const QString cells[5] = {MoneyText(t.SideFundValue, settings), MoneyText(t.OrdinaryComparable, settings),
@@ -538,8 +613,7 @@ void DetailsWindow::ShowSummary()
             m_treatmentTable->setItem(r, c, item);
         }
     }
-    m_treatmentTable->resizeColumnsToContents();
-    m_treatmentTable->resizeRowsToContents();
+    static_cast<FittedTable*>(m_treatmentTable)->FitColumns();
 }
 
 void DetailsWindow::ShowAcrossRates()
@@ -551,7 +625,7 @@ void DetailsWindow::ShowAcrossRates()
     m_acrossRates.Rows.clear();
     for (const analysis::RatePoint& point : m_analysis.AcrossRates)
         m_acrossRates.Rows.push_back({point.FederalRetPercent, point.Ordinary, point.Roth});
-    FillTable(m_ratesTable, m_acrossRates, settings);
+    FillTable(static_cast<FittedTable*>(m_ratesTable), m_acrossRates, settings);
     m_ratesNote->setText(
         QStringLiteral("The comparable values of both accounts for a federal income tax rate at retirement from 0 % "
                        "to 50 %, the state rate at retirement staying at %1 as entered. The ordinary IRA's side fund "
@@ -574,7 +648,7 @@ void DetailsWindow::ShowYears()
     for (const analysis::YearRow& year : m_analysis.Years)
         m_years.Rows.push_back({static_cast<double>(year.Age), year.IraTotal, year.Tax, year.SideFund,
                                 year.OrdinaryComparable, year.RothTotal});
-    FillTable(m_yearsTable, m_years, settings);
+    FillTable(static_cast<FittedTable*>(m_yearsTable), m_years, settings);
     m_yearsPages->setCurrentIndex(m_years.Rows.empty() ? 1 : 0);
 }
 

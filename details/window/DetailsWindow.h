@@ -38,6 +38,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* BuildInputs();
@@ -51,6 +52,7 @@ private:
     void ShowAcrossRates();
     void ShowYears();
     void DrawCharts();
+    void FitToContent();
 
     void CopyTable(const FigureTable& table);
     void SaveTable(const FigureTable& table, const QString& fileName);
@@ -58,12 +60,14 @@ private:
     HelpRequest m_requestHelp = nullptr;
     DetailsSnapshot m_snapshot;
     bool m_hasSnapshot = false;
+    bool m_fitted = false;
     analysis::Analysis m_analysis;
     FigureTable m_treatments;
     FigureTable m_acrossRates;
     FigureTable m_years;
 
     std::array<QLabel*, 13> m_inputValues{};
+    QWidget* m_content = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLabel* m_verdict = nullptr;
     QLabel* m_breakEven = nullptr;
