@@ -106,6 +106,22 @@ void TSetup::BuildFromDefinition()
                                       def.Alignment, def.Bold ? bold : scale.Font());
 
     std::array<TPanel*, 2> panels{};
+    for (const setup_definition::Command& def : kCommands) {
+        QAction* command = AddCommand(QString::fromUtf8(def.Caption), QKeySequence(QString::fromUtf8(def.Shortcut)),
+                                      [this, handler = def.OnExecute] { (this->*handler)(this); });
+        command->setObjectName(QString::fromUtf8(def.Name));
+        command->setEnabled(false);  // until the first Compute
+        this->*def.Member = command;
+    }
+
+    auto* menu = new TPopupMenu(this);
+    menu->setObjectName(QString::fromUtf8(kResultsMenu.Name));
+    SetHelpContext(menu, kResultsMenu.HelpContext);
+    for (QAction* TSetup::*item : kResultsMenu.Items)
+        menu->addAction(this->*item);
+    menu->OnHelp = [](int context) { RequestHelp(context); };
+    this->*kResultsMenu.Member = menu;
+
     for (std::size_t i = 0; i < kPanels.size(); ++i) {
         const setup_definition::Panel& def = kPanels[i];
         auto* panel = new TPanel(client);
@@ -114,6 +130,8 @@ void TSetup::BuildFromDefinition()
         panel->SetColor(Qt::white);
         panel->setAccessibleName(QString::fromUtf8(def.Heading));
         SetHelpContext(panel, def.HelpContext);
+        if (def.PopupMenu)
+            panel->SetPopupMenu(this->*def.PopupMenu);
         this->*def.Member = panel;
         panels[i] = panel;
     }

@@ -1,14 +1,19 @@
 #pragma once
 // The program's one window: the inputs of the comparison on the left, the two result
-// panels on the right, the commands along the bottom.
+// panels on the right, the commands along the bottom; the panels' pop-up menu copies the
+// results or opens the details of the comparison.
 
 #include <QObject>
 #include <array>
+#include <optional>
+
+#include "details/loader/DetailsLoader.h"
 
 #include "calc/Comparison.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/MaskEdit.h"
+#include "platform/widgets/PopupMenu.h"
 
 class TSetup final : public TForm {
 public:
@@ -81,6 +86,9 @@ public:
     TLabel* Label47 = nullptr;
     TImage* Image1 = nullptr;
     TBitBtn* BitBtn1 = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    QAction* CopyResults = nullptr;
+    QAction* ComparisonDetails = nullptr;
 
     void MaskEdit1KeyPress(QObject* Sender, char32_t& Key);
     void MaskEdit1Exit(QObject* Sender);
@@ -108,6 +116,8 @@ public:
     void Button1Click(QObject* Sender);
     void BtnPrintClick(QObject* Sender);
     void FormShow(QObject* Sender);
+    void CopyResultsExecute(QObject* Sender);
+    void ComparisonDetailsExecute(QObject* Sender);
 
     // The sixteen result labels: the Ordinary IRA panel's from top to bottom, then the Roth
     // IRA panel's.
@@ -115,8 +125,14 @@ public:
     // Writes the sixteen results into their labels, in the order of ResultLabels.
     void ShowResults(const ComparisonResults& results);
 
+    // What the last Compute that succeeded used, none before the first. The panels show its
+    // figures (a Compute that fails changes nothing), and so does the details window.
+    const std::optional<details::DetailsSnapshot>& LastCompute() const { return m_lastCompute; }
+
 private:
     void BuildFromDefinition();
+
+    std::optional<details::DetailsSnapshot> m_lastCompute;
 };
 
 // The one window of the program, from before its construction until the process ends.

@@ -61,9 +61,9 @@ constexpr Label labels[] = {
 };
 
 constexpr Panel panels[] = {
-    // member       name      left top  w   h    help  heading
-    {&T::Panel1, "Panel1", 414, 114, 91, 253, 400, "Ordinary IRA"},
-    {&T::Panel2, "Panel2", 516, 114, 91, 253, 400, "Roth IRA"},
+    // member       name      left top  w   h    help  heading         pop-up menu
+    {&T::Panel1, "Panel1", 414, 114, 91, 253, 400, "Ordinary IRA", &T::PopupMenu1},
+    {&T::Panel2, "Panel2", 516, 114, 91, 253, 400, "Roth IRA",     &T::PopupMenu1},
 };
 
 using R = ComparisonResults;
@@ -86,6 +86,16 @@ constexpr Button buttons[] = {
     {&T::BtnPrint, "BtnPrint", "Print",   270, 378, 75, 25, 15, &T::BtnPrintClick},
     {&T::Button2,  "Button2",  "Exit",    360, 378, 75, 25, 14, &T::Button2Click},
 };
+
+// Both act on the figures of the last Compute, so neither is available before it. The
+// shortcuts are keys that no field, button or menu of the window uses.
+constexpr Command commands[] = {
+    // member                   name                    caption                      shortcut        on execute
+    {&T::CopyResults,        "CopyResults",        "&Copy Results",             "Ctrl+Shift+C", &T::CopyResultsExecute},
+    {&T::ComparisonDetails,  "ComparisonDetails",  "Comparison &Details…",      "Ctrl+Shift+D", &T::ComparisonDetailsExecute},
+};
+
+constexpr QAction* TSetup::* resultsMenuItems[] = {&T::CopyResults, &T::ComparisonDetails};
 // clang-format on
 
 }  // namespace
@@ -99,6 +109,9 @@ const std::span<const ResultRow> kResultRows{resultRows};
 // Within its panel: right edge 85, six pixels inside the panel's right edge.
 const ResultLabel kResultLabel{47, 38, 13};
 const std::span<const Button> kButtons{buttons};
+const std::span<const Command> kCommands{commands};
+// The result panels' topic ("The result rows").
+const PopupMenu kResultsMenu{&T::PopupMenu1, "PopupMenu1", 400, resultsMenuItems};
 const HelpButton kHelpButton{&T::BitBtn1, "BitBtn1", "&Help", 492, 378, 75, 25, 18, 10};
 const Image kBanner{&T::Image1, "Image1", 84, 12, 468, 60};
 

@@ -50,6 +50,24 @@ struct Panel {
     int Left, Top, Width, Height;
     int HelpContext;
     const char* Heading;
+    TPopupMenu* TSetup::*PopupMenu;  // null for none
+};
+
+// A command of the window, by its shortcut from anywhere in it and from the pop-up menu.
+struct Command {
+    QAction* TSetup::*Member;
+    const char* Name;
+    const char* Caption;   // "&" before the letter that picks it in the menu
+    const char* Shortcut;  // in QKeySequence's portable text
+    ClickHandler OnExecute;
+};
+
+// A pop-up menu: the commands it shows, in order, and its own help topic (F1 while open).
+struct PopupMenu {
+    TPopupMenu* TSetup::*Member;
+    const char* Name;
+    int HelpContext;
+    std::span<QAction* TSetup::* const> Items;
 };
 
 using ResultValue = double ComparisonResults::*;
@@ -111,6 +129,8 @@ extern const std::span<const Panel> kPanels;
 extern const std::span<const ResultRow> kResultRows;
 extern const ResultLabel kResultLabel;
 extern const std::span<const Button> kButtons;
+extern const std::span<const Command> kCommands;
+extern const PopupMenu kResultsMenu;
 extern const HelpButton kHelpButton;
 extern const Image kBanner;
 

@@ -64,7 +64,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Compute, and two panels show eight money values each, in the money format\n"
   "of your locale. Print prints an image of the window; Help and F1 open the\n"
   "help viewer on the topic of the field you are in.")
-# Library dependencies from the programs themselves (dpkg-shlibdeps), then the fonts.
+# Library dependencies from the programs and the details window's module themselves
+# (dpkg-shlibdeps reads every ELF file of the package: the module brings libqt6charts6),
+# then the fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The print service's library is loaded at the first Print rather than linked, so
 # dpkg-shlibdeps cannot see it.

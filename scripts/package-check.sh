@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # package-check.sh [BUILD_DIR]: builds the Debian package from a built tree (default
 # build/) and checks it as a user would meet it: lintian reports no error; the package
-# holds the programs, the help file, the desktop entry, the metadata, the icons and the
-# licence, and its dependencies name Qt and the fonts; the unpacked programs have no run
-# path; the desktop entry and the software-centre metadata pass their validators in the
+# holds the programs, the details window's module, the help file, the desktop entry, the
+# metadata, the icons and the licence, and its dependencies name Qt, Qt Charts and the
+# fonts; the unpacked programs and the module have no run path; the unpacked module is
+# found and loaded from beside the unpacked programs; the desktop entry and the software-centre metadata pass their validators in the
 # unpacked tree; and, unpacked into a temporary folder, the help viewer finds its help file
 # and the program, started under a private Xvfb, opens the viewer from beside itself on F1.
 set -euo pipefail
@@ -39,26 +40,44 @@ fi
 grep -v 'running with root privileges' "$tmp/lintian.log" || true
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for wanted in fonts-liberation libqt6widgets6 libcups2; do
+for wanted in fonts-liberation libqt6widgets6 libqt6charts6 libcups2; do
     [[ ", $depends," == *", $wanted"[\ ,]* ]] && ok "depends on $wanted" || bad "Depends lacks $wanted: $depends"
 done
 
 tree=$tmp/unpacked
 dpkg-deb -x "$deb" "$tree"
 id=$(basename "$(ls "$tree"/usr/share/metainfo/*.metainfo.xml)" .metainfo.xml)
-for file in usr/bin/tallimer usr/bin/tallimer-help usr/share/tallimer/Roth.hlp \
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+module=usr/$libdir/tallimer/tallimer-details.so
+for file in usr/bin/tallimer usr/bin/tallimer-help "$module" usr/share/tallimer/Roth.hlp \
     "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
     usr/share/icons/hicolor/48x48/apps/tallimer.png usr/share/icons/hicolor/256x256/apps/tallimer.png \
     usr/share/doc/tallimer/copyright; do
     [[ -s "$tree/$file" ]] && ok "holds /$file" || bad "the package has no /$file"
 done
-for program in tallimer tallimer-help; do
-    if readelf -d "$tree/usr/bin/$program" | grep -qE '\((RPATH|RUNPATH)\)'; then
-        bad "$program has a run path: $(readelf -d "$tree/usr/bin/$program" | grep -E 'RPATH|RUNPATH')"
+for program in usr/bin/tallimer usr/bin/tallimer-help "$module"; do
+    if readelf -d "$tree/$program" | grep -qE '\((RPATH|RUNPATH)\)'; then
+        bad "$program has a run path: $(readelf -d "$tree/$program" | grep -E 'RPATH|RUNPATH')"
     else
         ok "$program has no run path"
     fi
 done
+
+# The unpacked module is what a program beside the unpacked ones finds and loads: the
+# details window's probe (built with the tests), placed there for the check, opens it.
+probe=$build/tests/details_probe
+if [[ -x "$probe" ]]; then
+    cp "$probe" "$tree/usr/bin/details_probe"
+    if out=$(cd "$tmp" && QT_QPA_PLATFORM=offscreen "$tree/usr/bin/details_probe" 2>&1) \
+        && grep -qxF "module $tree/$module" <<<"$out" && grep -qx "window Comparison Details" <<<"$out"; then
+        ok "the unpacked module loads and opens the details window"
+    else
+        bad "the unpacked module did not open the details window:"; printf '%s\n' "$out"
+    fi
+    rm "$tree/usr/bin/details_probe"
+else
+    bad "no $probe to load the unpacked module with (build the tests)"
+fi
 
 if out=$(desktop-file-validate "$tree/usr/share/applications/$id.desktop" 2>&1) && [[ -z "$out" ]]; then
     ok "desktop-file-validate"

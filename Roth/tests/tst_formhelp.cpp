@@ -1,5 +1,5 @@
-// The window's help requests: F1 in every control, and the Help button by every way of
-// pressing it. The requests go to a stand-in viewer that listens on a channel of this
+// The window's help requests: F1 in every control and in the result panels' menu, and the
+// Help button by every way of pressing it. The requests go to a stand-in viewer that listens on a channel of this
 // test, in a thread of its own, and records what it is asked.
 
 #include <QMutex>
@@ -227,6 +227,30 @@ private slots:
         Focus(m_form->MaskEdit1);
         QTest::keyClick(m_form->MaskEdit1, Qt::Key_H);
         ExpectRequests({});
+    }
+
+    void f1WhileTheResultsMenuIsOpenAsksForTheResultRows_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char* name : {"Panel1", "Label37"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void f1WhileTheResultsMenuIsOpenAsksForTheResultRows()
+    {
+        QFETCH(QString, control);
+        QWidget* field = m_form->MaskEdit2;
+        Focus(field);
+        QWidget* w = Control(control);
+        QWindow* window = m_form->windowHandle();
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier,
+                          window->mapFromGlobal(w->mapToGlobal(w->rect().center())));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        // The menu has the keyboard while it is open, so the key goes to it.
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F1);
+        ExpectRequests({Shown(400)});  // the panel's topic, not the field's 310
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY(field->hasFocus());
     }
 };
 

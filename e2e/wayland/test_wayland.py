@@ -12,6 +12,7 @@ from tallimer_wayland import COMPOSITOR, WaylandProgram, press, running, screens
 import tallimer_e2e
 import test_commands
 import test_compute
+import test_details
 from tallimer_e2e import PROGRAM, TITLE, pyatspi, state, wait_until
 
 HELP_VIEWER = os.environ.get("TALLIMER_HELP_BIN", "")
@@ -83,6 +84,49 @@ class Compute(WaylandTest):
         press(p.button("Compute"))
         self.assertSoon(p.results, test_compute.DEFAULT_RESULTS, "the results", 15)
         screenshot("compute")
+
+
+def do_action(accessible, name):
+    """Runs one of the control's accessible actions by its name, as a screen reader does."""
+    action = accessible.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if name not in names:
+        raise AssertionError("%r offers no %s action, only %r" % (accessible.name, name, names))
+    action.doAction(names.index(name))
+
+
+class ResultsMenu(WaylandTest):
+    """The result panels' menu opened and chosen from as a screen reader does it: the
+    panel's ShowMenu action, then the item's Press."""
+
+    def setUp(self):
+        self.watcher = test_details.MenuWatcher()
+        self.addCleanup(self.watcher.close)
+        super().setUp()
+
+    def test_the_panels_menu_opens_the_details_of_the_last_compute(self):
+        p = self.program
+        do_action(test_details.panel(p, "Roth IRA"), "ShowMenu")
+        menu = wait_until(self.watcher.open_menu, "the pop-up menu")
+        self.assertEqual(test_details.menu_items(menu),
+                         [(c, s, False) for c, s in zip(test_details.COMMANDS, test_details.SHORTCUTS)])
+        screenshot("results-menu-greyed")
+        press(test_details.menu_item(menu, "Comparison Details\u2026"))  # greyed: does nothing
+        press(p.button("Compute"))
+        self.assertSoon(p.results, test_compute.DEFAULT_RESULTS, "the results", 15)
+        self.assertIsNone(p.find_window(test_details.DETAILS_TITLE))
+
+        do_action(test_details.panel(p, "Ordinary IRA"), "ShowMenu")
+        menu = wait_until(self.watcher.open_menu, "the pop-up menu")
+        self.assertEqual(test_details.menu_items(menu),
+                         [(c, s, True) for c, s in zip(test_details.COMMANDS, test_details.SHORTCUTS)])
+        screenshot("results-menu")
+        press(test_details.menu_item(menu, "Comparison Details\u2026"))
+        window = wait_until(lambda: p.find_window(test_details.DETAILS_TITLE), "the details window", timeout=30)
+        wait_until(lambda: any("$30,885.77 (21.93 %)" in node.name for node in tallimer_e2e.descendants(window)
+                               if node.getRole() == pyatspi.ROLE_LABEL),
+                   "the verdict of the default inputs")
+        screenshot("details")
 
 
 class HelpViewerTest(WaylandTest):

@@ -1,6 +1,8 @@
 #include "platform/widgets/Controls.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -226,12 +228,69 @@ bool TBitBtn::event(QEvent* event)
 
 // --- TPanel -----------------------------------------------------------------
 
+namespace {
+
+// A panel as a screen reader sees it: what Qt makes of a frame, plus the action that opens
+// its pop-up menu, which a pointer would open with a right click.
+class PanelAccessible final : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(TPanel* panel) : QAccessibleWidget(panel, QAccessible::Border) {}
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (panel()->isEnabled() && panel()->PopupMenu())
+            names << showMenuAction();
+        return names;
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == showMenuAction() && panel()->isEnabled())
+            panel()->ShowPopupMenu(panel()->mapToGlobal(panel()->rect().center()));
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    TPanel* panel() const { return static_cast<TPanel*>(widget()); }
+};
+
+QAccessibleInterface* panelAccessible(const QString&, QObject* object)
+{
+    if (auto* panel = dynamic_cast<TPanel*>(object))
+        return new PanelAccessible(panel);
+    return nullptr;
+}
+
+}  // namespace
+
 TPanel::TPanel(QWidget* parent) : QFrame(parent)
 {
+    static const bool accessibleInstalled = (QAccessible::installFactory(panelAccessible), true);
+    (void)accessibleInstalled;
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
+}
+
+bool TPanel::ShowPopupMenu(const QPoint& globalPos)
+{
+    if (!m_popupMenu)
+        return false;
+    // Shown, not run: the event loop goes on as it does everywhere else in the window.
+    m_popupMenu->popup(globalPos);
+    return true;
+}
+
+void TPanel::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The labels inside ignore the event, so it arrives here for them too.
+    if (ShowPopupMenu(event->globalPos()))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TPanel::SetColor(const QColor& color)

@@ -1,5 +1,6 @@
 #include "platform/widgets/Form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -41,6 +42,21 @@ TForm::TForm(QSize outerSize, QSize controlsExtent) : m_client(new QWidget), m_o
             },
             this);
     });
+}
+
+QAction* TForm::AddCommand(const QString& caption, const QKeySequence& shortcut, std::function<void()> onExecute)
+{
+    auto* command = new QAction(caption, this);
+    command->setShortcut(shortcut);
+    command->setShortcutContext(Qt::WindowShortcut);
+    addAction(command);
+    connect(command, &QAction::triggered, this, [onExecute = std::move(onExecute)] {
+        RunGuarded([&] {
+            if (onExecute)
+                onExecute();
+        });
+    });
+    return command;
 }
 
 void TForm::CloseForm()

@@ -4,6 +4,8 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 #include <optional>
@@ -71,10 +73,24 @@ protected:
 };
 
 // A rectangle with a raised one-pixel bevel that holds other controls; never focused.
+// A right click on it or on a control inside it that has no menu of its own shows its
+// pop-up menu, if it has one.
 class TPanel final : public QFrame {
 public:
     explicit TPanel(QWidget* parent);
     void SetColor(const QColor& color);
+    // Not owned; may be shared by several controls. A screen reader opens it by the
+    // panel's accessible "ShowMenu" action.
+    void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
+    QMenu* PopupMenu() const { return m_popupMenu; }
+    // Shows the pop-up menu at globalPos; false when the panel has none.
+    bool ShowPopupMenu(const QPoint& globalPos);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QPointer<QMenu> m_popupMenu;
 };
 
 // A picture drawn by a function at the screen's own resolution, so it stays sharp.

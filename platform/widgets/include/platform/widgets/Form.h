@@ -2,8 +2,11 @@
 // The program's window: a sizeable top-level window whose client area scrolls its
 // controls when it is smaller than they need. Resizing never moves a control.
 
+#include <QKeySequence>
 #include <QScrollArea>
 #include <functional>
+
+class QAction;
 
 class TForm : public QScrollArea {
 public:
@@ -18,6 +21,11 @@ public:
     std::function<void()> OnShow;
     // Runs, guarded, when F1 is pressed, with the widget that has the focus.
     std::function<void(QWidget* focused)> OnHelpKey;
+
+    // A command of the window: its shortcut works wherever the focus is in the window (a
+    // field passes on every key with Ctrl that is not its own), and every menu that holds
+    // it shows that shortcut and greys it while it is disabled. Owned by the form.
+    QAction* AddCommand(const QString& caption, const QKeySequence& shortcut, std::function<void()> onExecute);
 
     // Ends the program: the form is the main form, so closing it quits the event loop.
     void CloseForm();

@@ -1,0 +1,38 @@
+#pragma once
+// The details window, loaded at its first use: it draws on Qt Charts, which brings Qt's
+// OpenGL libraries along, so it lives in a module of its own that the program loads only
+// when the window is first asked for. Start-up pays for none of it.
+
+#include <QString>
+#include <array>
+#include <string>
+
+#include "analysis/Analysis.h"
+#include "money/RegionalSettings.h"
+
+class QWidget;
+
+namespace details {
+
+// What one Compute used, as the window lists it and computes from it.
+struct DetailsSnapshot {
+    analysis::AnalysisInputs Inputs;
+    std::array<std::u32string, 13> FieldTexts;  // MaskEdit1 .. MaskEdit13 as shown
+    RegionalSettings Settings;                  // the program's regional settings at that Compute
+};
+
+// Opens the details window for the snapshot, or raises it and shows the snapshot when it
+// is open. The module is loaded at the first call; when it cannot be loaded the error box
+// says why and the result is false (a later call tries again).
+bool ShowDetails(QWidget* owner, const DetailsSnapshot& snapshot);
+
+// A later Compute: the open window follows it. Does nothing (and loads nothing) while the
+// window has not been opened or has been closed.
+void UpdateDetails(const DetailsSnapshot& snapshot);
+
+// The module file that ShowDetails loads: found relative to the running program's folder
+// as installed (the build tree has the same layout), unless a test named another.
+QString DetailsModuleFile();
+void SetDetailsModuleFile(const QString& path);  // empty: the default
+
+}  // namespace details

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# loader_layouts.sh BUILD_DIR PROBE [CMAKE]: the details module is found relative to the
+# program's folder in the build tree and in an install under a prefix other than the
+# configured one; without it the loader says so and the program goes on.
+set -u
+build=$(cd "$1" && pwd)
+probe=$2
+cmake=${3:-cmake}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export QT_QPA_PLATFORM=offscreen
+fail=0
+
+expect() {  # expect NAME WANTED-EXIT WANTED-LINE PROGRAM: a line that is WANTED-LINE, or starts with it when it ends in "…"
+    local name=$1 wanted=$2 line=$3 program=$4 out rc found
+    out=$(cd "$tmp" && "$program" 2>&1)
+    rc=$?
+    if [[ "$line" == *… ]]; then
+        found=$(grep -F -- "${line%…}" <<<"$out" | grep -c "^${line%…}" || true)
+    else
+        found=$(grep -cxF -- "$line" <<<"$out" || true)
+    fi
+    if [[ $rc -ne $wanted || $found -eq 0 ]]; then
+        echo "FAIL $name: exit code $rc (expected $wanted), expected the line \"$line\" in:"; printf '%s\n' "$out"; fail=1
+    else
+        echo "ok   $name"
+    fi
+}
+
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+expect "build tree" 0 "window Comparison Details" "$probe"
+expect "build tree module" 0 "module $(cd "$build/$libdir/tallimer" && pwd -P)/tallimer-details.so" "$probe"
+
+if ! "$cmake" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1; then
+    cat "$tmp/install.log"
+    exit 1
+fi
+[[ -f "$tmp/prefix/$libdir/tallimer/tallimer-details.so" ]] || { echo "FAIL the install has no module"; exit 1; }
+cp "$probe" "$tmp/prefix/bin/details_probe"
+expect "relocated install" 0 "window Comparison Details" "$tmp/prefix/bin/details_probe"
+expect "relocated install module" 0 "module $tmp/prefix/$libdir/tallimer/tallimer-details.so" "$tmp/prefix/bin/details_probe"
+
+# Without it, the error box names the file (Qt adds what the system said) and no window opens.
+rm "$tmp/prefix/$libdir/tallimer/tallimer-details.so"
+expect "missing module" 1 \
+    "box Tallimer: The comparison details cannot be shown: Cannot load library $tmp/prefix/$libdir/tallimer/tallimer-details.so: …" \
+    "$tmp/prefix/bin/details_probe"
+exit $fail

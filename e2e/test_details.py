@@ -1,0 +1,231 @@
+"""The result panels' menu and its two commands: opened by a real right click, greyed until
+the first Compute; Copy Results putting the table on the clipboard as the panels show it;
+the shortcuts from a field; the details window opened on the last Compute and following
+the next one; in the United States' and in Germany's regional settings. F1 in the open
+menu shows the result rows' help."""
+
+import subprocess
+import time
+import unittest
+
+from gi.repository import GLib
+
+import test_commands
+from tallimer_e2e import (PANELS, ROWS, ProgramTest, click, descendants, key, pyatspi, state,
+                          type_text, wait_until, xdotool)
+
+DETAILS_TITLE = "Comparison Details"
+COMMANDS = ["Copy Results", "Comparison Details\u2026"]
+SHORTCUTS = ["Ctrl+Shift+C", "Ctrl+Shift+D"]
+
+
+def clipboard():
+    """The clipboard's text, as a program that pastes it gets it."""
+    result = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
+                            capture_output=True, text=True)
+    return result.stdout if result.returncode == 0 else None
+
+
+def set_clipboard(text):
+    # xclip stays to serve the selection until another program takes it; it ends itself then.
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, text=True, check=True)
+
+
+def right_click(accessible):
+    x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool("mousemove", x + w // 2, y + h // 2)
+    time.sleep(0.05)
+    xdotool("click", "3")
+
+
+def panel(program, heading):
+    """The result panel itself (its heading above it is a label of the same name)."""
+    for node in descendants(program.frame):
+        if node.name == heading and node.getRole() != pyatspi.ROLE_LABEL:
+            return node
+    raise AssertionError("no panel %r" % heading)
+
+
+class MenuWatcher:
+    """Pop-up menus are no children of the program on the bus; a screen reader learns of
+    one from the event it sends when it shows, and so does this."""
+
+    def __init__(self):
+        self.menus = []
+        pyatspi.Registry.registerEventListener(self._on_showing, "object:state-changed:showing")
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._on_showing, "object:state-changed:showing")
+
+    def _on_showing(self, event):
+        try:
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
+                self.menus.append(event.source)
+        except Exception:
+            pass  # gone again
+
+    def open_menu(self):
+        """The pop-up menu on the screen, or None."""
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        for menu in reversed(self.menus):
+            try:
+                if state(menu, pyatspi.STATE_SHOWING):
+                    return menu
+            except Exception:
+                pass
+        return None
+
+
+def menu_items(menu):
+    """Each item as a screen reader announces it: name, shortcut, and whether it can be chosen."""
+    items = []
+    for node in descendants(menu):
+        if node.getRole() == pyatspi.ROLE_MENU_ITEM:
+            action = node.queryAction()
+            items.append((node.name, action.getKeyBinding(0) if action.nActions else "",
+                          state(node, pyatspi.STATE_SENSITIVE)))
+    return items
+
+
+def menu_item(menu, name):
+    for node in descendants(menu):
+        if node.getRole() == pyatspi.ROLE_MENU_ITEM and node.name == name:
+            return node
+    raise AssertionError("no menu item %r" % name)
+
+
+def table_as_shown(program):
+    """What Copy Results should give: the panels' texts as they are read out, trimmed."""
+    lines = ["\t" + "\t".join(PANELS)]
+    for row in ROWS:
+        lines.append("\t".join([row] + [program.result(row, p).strip() for p in PANELS]))
+    return "\n".join(lines) + "\n"
+
+
+class DetailsTest(ProgramTest):
+    # The comparable values and the verdict with the default inputs, in these settings.
+    comparable = None
+    verdict = None
+    federal_at_retirement = None  # MaskEdit2 as the details list it
+
+    def compute(self):
+        click(self.program.button("Compute"))
+        self.program.wait_focus("Compute")
+        # Each Compute here changes the comparable value of the ordinary IRA.
+        wait_until(lambda: self.program.result("Comparable Value", "Ordinary IRA") != self.before,
+                   "the results of the Compute")
+        self.before = self.program.result("Comparable Value", "Ordinary IRA")
+
+    def setUp(self):
+        self.watcher = MenuWatcher()
+        self.addCleanup(self.watcher.close)
+        super().setUp()
+        self.before = self.program.result("Comparable Value", "Ordinary IRA")
+
+    def details_window(self):
+        return self.program.find_window(DETAILS_TITLE)
+
+    def details_texts(self):
+        window = self.details_window()
+        if window is None:
+            return []
+        return [node.name for node in descendants(window) if node.getRole() == pyatspi.ROLE_LABEL and node.name]
+
+    def assertDetailsShow(self, text):
+        wait_until(lambda: any(text in t for t in self.details_texts()),
+                   "the details window to show %r (it shows %r)" % (text, self.details_texts()[:12]))
+
+    def test_the_menu_by_a_right_click_is_greyed_until_compute_then_copies_the_table(self):
+        p = self.program
+        set_clipboard("left by someone else")
+        right_click(panel(p, "Ordinary IRA"))
+        menu = wait_until(lambda: self.watcher.open_menu(), "the pop-up menu")
+        self.assertEqual(menu_items(menu), [(c, s, False) for c, s in zip(COMMANDS, SHORTCUTS)])
+        key("Escape")
+        wait_until(lambda: self.watcher.open_menu() is None, "the menu to close")
+        p.wait_focus("MaskEdit1")  # the panel took no focus
+
+        self.compute()
+        # On a value inside the other panel this time.
+        right_click(p.controls()["Comparable Value, Roth IRA"])
+        menu = wait_until(lambda: self.watcher.open_menu(), "the pop-up menu")
+        self.assertEqual(menu_items(menu), [(c, s, True) for c, s in zip(COMMANDS, SHORTCUTS)])
+        click(menu_item(menu, "Copy Results"))
+        wait_until(lambda: self.watcher.open_menu() is None, "the menu to close")
+        expected = table_as_shown(p)
+        self.assertIn("Comparable Value\t%s\t%s\n" % self.comparable, expected)
+        self.assertSoon(clipboard, expected, "the table on the clipboard", 5)
+
+    def test_the_shortcuts_from_a_field_copy_and_open_the_details_which_follow_the_next_compute(self):
+        p = self.program
+        set_clipboard("left by someone else")
+        p.focus_field("MaskEdit13")
+        key("ctrl+shift+c", "ctrl+shift+d")  # nothing to copy or show yet
+        self.assertEqual(clipboard(), "left by someone else")
+        self.assertIsNone(self.details_window())
+
+        self.compute()
+        p.focus_field("MaskEdit13")
+        key("ctrl+shift+c")
+        self.assertSoon(clipboard, table_as_shown(p), "the table on the clipboard", 5)
+        key("ctrl+shift+d")
+        wait_until(self.details_window, "the details window")
+        self.assertDetailsShow(self.verdict)
+        self.assertDetailsShow(self.federal_at_retirement)
+        self.assertEqual(p.field_text("MaskEdit13"), self.amount_shown)  # nothing typed
+
+        # Back in the window, another Compute: the details follow it.
+        subprocess.run(["xdotool", "windowactivate", "--sync", p.window_id], check=True)
+        wait_until(lambda: state(p.frame, pyatspi.STATE_ACTIVE), "the window to be active again")
+        p.focus_field("MaskEdit2")
+        type_text("36")
+        key("Tab")
+        self.compute()
+        self.assertDetailsShow(self.federal_at_retirement.replace("28", "36"))
+        self.assertFalse(any(self.verdict in t for t in self.details_texts()), "the details kept the old verdict")
+
+
+class UnitedStates(DetailsTest):
+    comparable = ("$140,813.98", "$171,699.75")
+    verdict = "$30,885.77 (21.93 %)"
+    federal_at_retirement = "28.00 %"
+    amount_shown = "_______2000.00"
+
+
+class Germany(DetailsTest):
+    env = {"LC_ALL": "de_DE.UTF-8", "LANG": "de_DE.UTF-8"}
+    comparable = ("140.813,98 \u20ac", "171.699,75 \u20ac")
+    verdict = "30.885,77 \u20ac (21,93 %)"
+    federal_at_retirement = "28,00 %"
+    amount_shown = "_______2000,00"
+
+
+class MenuHelp(ProgramTest):
+    # The X11 suite's way of finding the viewer and reading the topic it shows.
+    viewer_frame = test_commands.Help.viewer_frame
+    shown_topic = test_commands.Help.shown_topic
+    stop_viewers = test_commands.Help.stop_viewers
+
+    def setUp(self):
+        self.watcher = MenuWatcher()
+        self.addCleanup(self.watcher.close)
+        super().setUp()
+        self.viewers = set()
+        self.addCleanup(self.stop_viewers)
+
+    def test_f1_while_the_menu_is_open_shows_the_result_rows(self):
+        p = self.program
+        p.focus_field("MaskEdit2")  # whose own topic is another
+        right_click(p.controls()["Total, Ordinary IRA"])
+        wait_until(self.watcher.open_menu, "the pop-up menu")
+        key("F1")
+        self.assertSoon(self.shown_topic, "The result rows", "help topic 400", 15)
+        self.assertIsNone(self.watcher.open_menu())
+
+
+del DetailsTest  # a base, not a group of its own
+
+if __name__ == "__main__":
+    unittest.main()
