@@ -62,7 +62,7 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "compared with a Roth IRA. Type the tax rates now and at retirement, the two\n"
   "ages, the yearly capital-gains and dividend returns and the amount, press\n"
   "Compute, and two panels show eight money values each, in the money format\n"
-  "of your locale. Print prints an image of the window; Help and F1 open the\n"
+  "of your locale. Print prints the window; Help and F1 open the\n"
   "help viewer on the topic of the field you are in.")
 # Library dependencies from the programs and the details window's module themselves
 # (dpkg-shlibdeps reads every ELF file of the package: the module brings libqt6charts6),
