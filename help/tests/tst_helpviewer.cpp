@@ -18,13 +18,9 @@
 #include "HelpViewerWindow.h"
 #include "platform/helpchannel/HelpChannel.h"
 #include "WidgetTestEnvironment.h"
+#include "ShippedHelp.h"
 
 namespace {
-
-QString BuiltFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
-}
 
 void WriteFile(const QString& path, const QByteArray& text)
 {
@@ -64,7 +60,7 @@ private slots:
         QCOMPARE(window.CurrentTitle(), QStringLiteral("Federal income tax rate"));
         QVERIFY(window.Problem().isEmpty());
         QCOMPARE(window.FilePath(), QDir(BuiltFolder()).filePath(QStringLiteral("Roth.hlp")));
-        QCOMPARE(window.TopicList()->count(), 12);
+        QCOMPARE(window.TopicList()->count(), ShippedTopicCount());
         QCOMPARE(window.TopicList()->currentItem()->text(), QStringLiteral("Federal income tax rate"));
         QVERIFY(window.TextPane()->toPlainText().startsWith(QStringLiteral("Federal income tax rate")));
         QVERIFY(window.TextPane()->toPlainText().contains(QStringLiteral("marginal rate")));
@@ -216,7 +212,7 @@ private slots:
         window.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("999"));
         QCOMPARE(window.CurrentTopic(), 0);
         QVERIFY2(window.Problem().contains(QStringLiteral("has no topic 999")), qPrintable(window.Problem()));
-        QCOMPARE(window.TopicList()->count(), 12);  // the topics it has are still there to choose
+        QCOMPARE(window.TopicList()->count(), ShippedTopicCount());  // the topics it has are still there to choose
         QVERIFY(!window.TopicList()->currentItem());
         window.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("ten"));
         QVERIFY2(window.Problem().contains(QStringLiteral("(\"ten\")")), qPrintable(window.Problem()));

@@ -10,6 +10,7 @@
 
 #include "platform/helpchannel/HelpChannel.h"
 #include "WidgetTestEnvironment.h"
+#include "ShippedHelp.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ private slots:
             QCOMPARE(viewer.exitCode(), expectedCode);
             QVERIFY2(output.contains(expectedText), qPrintable(output));
         };
-        check(QStringLiteral("Roth.hlp"), 0, QStringLiteral("Roth.hlp: 12 topics"));
+        check(QStringLiteral("Roth.hlp"), 0, QStringLiteral("Roth.hlp: %1 topics").arg(ShippedTopicCount()));
         check(damaged.fileName(), 1, QStringLiteral("line 3: the link to topic 20 leads nowhere"));
         check(QStringLiteral("Missing.hlp"), 1, QStringLiteral("Missing.hlp: not found"));
     }
