@@ -58,12 +58,12 @@ private:
     std::unique_ptr<TSetup> m_form;
     std::vector<Box> m_boxes;
 
-    // Runs action, which shows a real error box; closes the box and gives its owner window
-    // (null if no box came up within ten seconds).
-    static QWidget* ownerOfTheBoxShownBy(const std::function<void()>& action)
+    // Runs action, which shows a real error box, and hands the box to inspect before closing
+    // it. The box is looked for until it is up, so that a box that comes late is still
+    // closed; one that never comes within ten seconds is not inspected, instead of hanging.
+    static void inspectTheBoxShownBy(const std::function<void()>& action,
+                                     const std::function<void(QMessageBox*)>& inspect)
     {
-        QWidget* owner = nullptr;
-        bool seen = false;
         QTimer poll;
         QDeadlineTimer deadline(10000);
         poll.setInterval(10);
@@ -75,13 +75,19 @@ private:
                 return;
             }
             poll.stop();
-            seen = true;
-            owner = box->parentWidget();
+            inspect(box);
             box->button(QMessageBox::Ok)->click();
         });
         poll.start();
         action();
-        return seen ? owner : nullptr;
+    }
+
+    // The owner window of the box that action shows (null if none came up).
+    static QWidget* ownerOfTheBoxShownBy(const std::function<void()>& action)
+    {
+        QWidget* owner = nullptr;
+        inspectTheBoxShownBy(action, [&](QMessageBox* box) { owner = box->parentWidget(); });
+        return owner;
     }
 
     void showForm()
@@ -403,28 +409,15 @@ private slots:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
         bool modal = false;
-        // Looks for the box until it is up, so that a box that comes late is still closed
-        // (and one that never comes fails the comparisons below instead of hanging).
-        QTimer poll;
-        QDeadlineTimer deadline(10000);
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                if (deadline.hasExpired())
-                    poll.stop();
-                return;
-            }
-            poll.stop();
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            buttons = int(box->buttons().size());
-            modal = box->windowModality() == Qt::ApplicationModal;
-            box->button(QMessageBox::Ok)->click();
-        });
-        poll.start();
-        ShowErrorBox(QStringLiteral("'5-.' is not a valid floating point value"));
+        // A box that never comes fails the comparisons below.
+        inspectTheBoxShownBy([] { ShowErrorBox(QStringLiteral("'5-.' is not a valid floating point value")); },
+                             [&](QMessageBox* box) {
+                                 title = box->windowTitle();
+                                 text = box->text();
+                                 icon = box->icon();
+                                 buttons = int(box->buttons().size());
+                                 modal = box->windowModality() == Qt::ApplicationModal;
+                             });
         QCOMPARE(title, QStringLiteral("Tallimer"));
         QCOMPARE(text, QStringLiteral("'5-.' is not a valid floating point value."));
         QCOMPARE(icon, QMessageBox::Critical);
