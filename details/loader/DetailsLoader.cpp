@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <memory>
 
 #include "details/loader/DetailsModule.h"
 #include "platform/helpchannel/HelpEngine.h"
@@ -14,6 +15,9 @@ namespace {
 
 struct LoaderState {
     QString moduleFile;
+    // Kept loaded until the process ends: the window and its table live in it. Freeing the
+    // handle at the end does not unload the module.
+    std::unique_ptr<QLibrary> library;
     const DetailsModule* module = nullptr;
 };
 
@@ -25,11 +29,9 @@ LoaderState& state()
 
 const DetailsModule* Load(QString* error)
 {
-    // Kept loaded until the process ends: the window and its table live in it.
-    auto* library = new QLibrary(DetailsModuleFile());
+    auto library = std::make_unique<QLibrary>(DetailsModuleFile());
     if (!library->load()) {
         *error = library->errorString();
-        delete library;
         return nullptr;
     }
     using Entry = decltype(&tallimer_details_module_v1);
@@ -39,8 +41,9 @@ const DetailsModule* Load(QString* error)
     if (!module) {
         *error = library->errorString();
         library->unload();
-        delete library;
+        return nullptr;
     }
+    state().library = std::move(library);
     return module;
 }
 
