@@ -41,10 +41,10 @@ void TSetup::Button1Click(QObject*)
 {
     // Every field is read and converted before any caption changes, so a field that does
     // not convert leaves the panels as they were.
-    const ComparisonFieldTexts texts{
-        MaskEdit1->Text(), MaskEdit2->Text(), MaskEdit3->Text(),  MaskEdit4->Text(),  MaskEdit5->Text(),
-        MaskEdit6->Text(), MaskEdit7->Text(), MaskEdit8->Text(),  MaskEdit9->Text(),  MaskEdit10->Text(),
-        MaskEdit11->Text(), MaskEdit12->Text(), MaskEdit13->Text()};
+    const ComparisonFieldTexts texts{MaskEdit1->Text(), MaskEdit2->Text(),  MaskEdit3->Text(),  MaskEdit4->Text(),
+                                     MaskEdit5->Text(), MaskEdit6->Text(),  MaskEdit7->Text(),  MaskEdit8->Text(),
+                                     MaskEdit9->Text(), MaskEdit10->Text(), MaskEdit11->Text(), MaskEdit12->Text(),
+                                     MaskEdit13->Text()};
     const RegionalSettings& settings = CurrentRegionalSettings();
     const EnteredValues entered = ReadEnteredValues(texts, settings.DecimalSep);
     ShowResults(ComputeComparison(entered.Comparison));

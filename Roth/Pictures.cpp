@@ -17,9 +17,11 @@ void paintBars(QPainter& p, const QRectF& box, const QColor& left, const QColor&
     const qreal w = box.width() / 5.0;
     p.setPen(Qt::NoPen);
     p.setBrush(left);
-    p.drawRoundedRect(QRectF(box.left() + w, box.top() + box.height() * 0.45, w * 1.2, box.height() * 0.55), w * 0.2, w * 0.2);
+    p.drawRoundedRect(QRectF(box.left() + w, box.top() + box.height() * 0.45, w * 1.2, box.height() * 0.55), w * 0.2,
+                      w * 0.2);
     p.setBrush(right);
-    p.drawRoundedRect(QRectF(box.left() + w * 2.8, box.top() + box.height() * 0.1, w * 1.2, box.height() * 0.9), w * 0.2, w * 0.2);
+    p.drawRoundedRect(QRectF(box.left() + w * 2.8, box.top() + box.height() * 0.1, w * 1.2, box.height() * 0.9),
+                      w * 0.2, w * 0.2);
 }
 
 }  // namespace
@@ -40,7 +42,8 @@ void PaintBanner(QPainter& p, const QSize& size)
     name.setPixelSize(qRound(h * 0.42));
     name.setBold(true);
     p.setFont(name);
-    p.drawText(QRectF(h * 1.15, 0, r.width() - h * 1.3, h * 0.62), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Tallimer"));
+    p.drawText(QRectF(h * 1.15, 0, r.width() - h * 1.3, h * 0.62), Qt::AlignLeft | Qt::AlignBottom,
+               QStringLiteral("Tallimer"));
 
     QFont tagline(QStringLiteral("Liberation Sans"));
     tagline.setPixelSize(qRound(h * 0.2));
@@ -52,7 +55,8 @@ void PaintBanner(QPainter& p, const QSize& size)
 
 void PaintApplicationIcon(QPainter& p, const QRect& rect, QIcon::Mode mode)
 {
-    const QRectF r = QRectF(rect).adjusted(rect.width() * 0.03, rect.height() * 0.03, -rect.width() * 0.03, -rect.height() * 0.03);
+    const QRectF r =
+        QRectF(rect).adjusted(rect.width() * 0.03, rect.height() * 0.03, -rect.width() * 0.03, -rect.height() * 0.03);
     const bool grey = mode == QIcon::Disabled;
     p.setPen(Qt::NoPen);
     p.setBrush(grey ? QColor(Qt::gray) : kNavy);

@@ -82,15 +82,17 @@ void TSetup::BuildFromDefinition()
         field->setAccessibleName(QString::fromUtf8(def.Meaning));
         SetHelpContext(field, def.HelpContext);
         if (def.OnKeyPress)
-            field->OnKeyPress = [this, field, handler = def.OnKeyPress](char32_t& key) { (this->*handler)(field, key); };
+            field->OnKeyPress = [this, field, handler = def.OnKeyPress](char32_t& key) {
+                (this->*handler)(field, key);
+            };
         if (def.OnExit)
             field->OnExit = [this, field, handler = def.OnExit] { (this->*handler)(field); };
         this->*def.Member = field;
         tabStops.emplace_back(def.TabOrder, field);
     }
 
-    const auto makeLabel = [&](QWidget* parent, const char* name, const char* caption, QRect box,
-                               TAlignment alignment, const QFont& font) {
+    const auto makeLabel = [&](QWidget* parent, const char* name, const char* caption, QRect box, TAlignment alignment,
+                               const QFont& font) {
         auto* label = new TLabel(parent);
         label->setObjectName(QString::fromUtf8(name));
         label->setGeometry(box);
@@ -102,8 +104,9 @@ void TSetup::BuildFromDefinition()
     };
 
     for (const setup_definition::Label& def : kLabels)
-        this->*def.Member = makeLabel(client, def.Name, def.Caption, scale.Rect(def.Left, def.Top, def.Width, kHeights.Label),
-                                      def.Alignment, def.Bold ? bold : scale.Font());
+        this->*def.Member =
+            makeLabel(client, def.Name, def.Caption, scale.Rect(def.Left, def.Top, def.Width, kHeights.Label),
+                      def.Alignment, def.Bold ? bold : scale.Font());
 
     std::array<TPanel*, 2> panels{};
     for (const setup_definition::Command& def : kCommands) {
@@ -140,16 +143,17 @@ void TSetup::BuildFromDefinition()
         this->*row.CaptionMember = makeLabel(client, row.CaptionName, row.Caption,
                                              scale.Rect(row.CaptionLeft, row.Top, row.CaptionWidth, kHeights.Label),
                                              TAlignment::taRightJustify, scale.Font());
-        const std::pair<TLabel* TSetup::*, const char*> values[] = {{row.OrdinaryMember, row.OrdinaryName},
-                                                                    {row.RothMember, row.RothName}};
+        const std::pair<TLabel * TSetup::*, const char*> values[] = {{row.OrdinaryMember, row.OrdinaryName},
+                                                                     {row.RothMember, row.RothName}};
         for (std::size_t i = 0; i < 2; ++i) {
-            TLabel* value = makeLabel(panels[i], values[i].second, values[i].second,
-                                      scale.Rect(kResultLabel.Left, row.TopInPanel, kResultLabel.Width, kResultLabel.Height),
-                                      TAlignment::taRightJustify, scale.Font());
+            TLabel* value =
+                makeLabel(panels[i], values[i].second, values[i].second,
+                          scale.Rect(kResultLabel.Left, row.TopInPanel, kResultLabel.Width, kResultLabel.Height),
+                          TAlignment::taRightJustify, scale.Font());
             value->SetColor(Qt::white);
             // Read as its value together with its row and panel.
-            value->setAccessibleDescription(withoutColon(row.Caption) + QStringLiteral(", ") +
-                                            QString::fromUtf8(kPanels[i].Heading));
+            value->setAccessibleDescription(withoutColon(row.Caption) + QStringLiteral(", ")
+                                            + QString::fromUtf8(kPanels[i].Heading));
             this->*values[i].first = value;
         }
     }

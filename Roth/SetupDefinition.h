@@ -18,7 +18,7 @@ struct Window {
     QSize OuterSize;       // frame and title bar included
     QSize ControlsExtent;  // right-most and lowest edge of the controls
     const char* FontFamily;
-    int FontPixelHeight;   // at 96 pixels per inch
+    int FontPixelHeight;  // at 96 pixels per inch
 };
 
 struct Field {
@@ -67,7 +67,7 @@ struct PopupMenu {
     TPopupMenu* TSetup::*Member;
     const char* Name;
     int HelpContext;
-    std::span<QAction* TSetup::* const> Items;
+    std::span<QAction * TSetup::*const> Items;
 };
 
 using ResultValue = double ComparisonResults::*;

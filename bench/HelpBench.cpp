@@ -42,7 +42,12 @@ void BM_ParseHugeWord(benchmark::State& state)
         benchmark::DoNotOptimize(HelpParser::Parse(file));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ParseHugeWord)->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Arg(4000000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseHugeWord)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Arg(4000000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ParseHugeBadLink(benchmark::State& state)
 {
@@ -51,7 +56,12 @@ void BM_ParseHugeBadLink(benchmark::State& state)
         benchmark::DoNotOptimize(HelpParser::Parse(file));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ParseHugeBadLink)->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Arg(4000000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseHugeBadLink)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Arg(4000000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ParseLinkedTopics(benchmark::State& state)
 {
@@ -60,7 +70,11 @@ void BM_ParseLinkedTopics(benchmark::State& state)
         benchmark::DoNotOptimize(HelpParser::Parse(file));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ParseLinkedTopics)->RangeMultiplier(4)->Range(1 << 8, 1 << 16)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLinkedTopics)
+    ->RangeMultiplier(4)
+    ->Range(1 << 8, 1 << 16)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 // What the text pane does with the topic: render it, take it in and lay it out at the
 // pane's width.
@@ -80,7 +94,11 @@ void BM_LayOutHugeWord(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LayOutHugeWord)->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutHugeWord)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

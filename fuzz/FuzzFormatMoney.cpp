@@ -15,7 +15,7 @@
 namespace {
 
 const char* const kPositive[] = {"SN", "NS", "S N", "N S"};
-const char* const kNegative[] = {"(SN)", "-SN", "S-N", "SN-", "(NS)", "-NS", "N-S", "NS-",
+const char* const kNegative[] = {"(SN)", "-SN",  "S-N",  "SN-",  "(NS)", "-NS",  "N-S",   "NS-",
                                  "-N S", "-S N", "N S-", "S N-", "S -N", "N- S", "(S N)", "(N S)"};
 
 std::u32string Expected(double value, const RegionalSettings& rs)
@@ -39,7 +39,8 @@ std::u32string Expected(double value, const RegionalSettings& rs)
             digits.resize(keep);
             if (up) {
                 int i = keep - 1;
-                while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+                while (i >= 0 && digits[i] == '9')
+                    digits[i--] = '0';
                 if (i < 0) {
                     digits = "1";
                     ++e;
@@ -52,15 +53,19 @@ std::u32string Expected(double value, const RegionalSettings& rs)
     std::u32string out;
     if (e > 18) {
         std::string rest = digits.substr(1);
-        while (!rest.empty() && rest.back() == '0') rest.pop_back();
-        if (negative) out += U'-';
+        while (!rest.empty() && rest.back() == '0')
+            rest.pop_back();
+        if (negative)
+            out += U'-';
         out += static_cast<char32_t>(digits[0]);
         if (!rest.empty()) {
             out += rs.DecimalSep;
-            for (char c : rest) out += static_cast<char32_t>(c);
+            for (char c : rest)
+                out += static_cast<char32_t>(c);
         }
         out += U'E';
-        for (char c : std::to_string(e - 1)) out += static_cast<char32_t>(c);
+        for (char c : std::to_string(e - 1))
+            out += static_cast<char32_t>(c);
     } else {
         auto digitAt = [&](int i) -> char32_t {
             return i >= 0 && i < static_cast<int>(digits.size()) ? static_cast<char32_t>(digits[i]) : U'0';
@@ -70,26 +75,31 @@ std::u32string Expected(double value, const RegionalSettings& rs)
             number = U"0";
         } else {
             for (int i = 0; i < e; ++i) {
-                if (i > 0 && (e - i) % 3 == 0) number += rs.ThousandsSep;
+                if (i > 0 && (e - i) % 3 == 0)
+                    number += rs.ThousandsSep;
                 number += digitAt(i);
             }
         }
         number += rs.DecimalSep;
         number += digitAt(e);
         number += digitAt(e + 1);
-        const char* layout = negative ? kNegative[std::min(rs.NegCurrencyLayout, 15)]
-                                      : kPositive[std::min(rs.CurrencyLayout, 3)];
+        const char* layout =
+            negative ? kNegative[std::min(rs.NegCurrencyLayout, 15)] : kPositive[std::min(rs.CurrencyLayout, 3)];
         for (const char* p = layout; *p; ++p) {
-            if (*p == 'S') out += rs.CurrencySymbol;
-            else if (*p == 'N') out += number;
-            else out += static_cast<char32_t>(*p);
+            if (*p == 'S')
+                out += rs.CurrencySymbol;
+            else if (*p == 'N')
+                out += number;
+            else
+                out += static_cast<char32_t>(*p);
         }
     }
-    if (out.size() < 14) out.insert(0, 14 - out.size(), U' ');
+    if (out.size() < 14)
+        out.insert(0, 14 - out.size(), U' ');
     return out;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -111,9 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rs.DecimalSep = character();
     }
     const std::size_t symbolLength = (b >> 3) & 7;
-    for (std::size_t i = 0; i < symbolLength && !in.Empty(); ++i) rs.CurrencySymbol += character();
-    if (symbolLength == 0) rs.CurrencySymbol = U"$";
-    if (symbolLength == 7) rs.CurrencySymbol.clear();
+    for (std::size_t i = 0; i < symbolLength && !in.Empty(); ++i)
+        rs.CurrencySymbol += character();
+    if (symbolLength == 0)
+        rs.CurrencySymbol = U"$";
+    if (symbolLength == 7)
+        rs.CurrencySymbol.clear();
 
     std::u32string text;
     try {
@@ -121,10 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception& error) {
         fuzz::Fail(std::string("FormatMoney threw: ") + error.what());
     }
-    if (!std::isfinite(value)) return 0;
+    if (!std::isfinite(value))
+        return 0;
     const std::u32string expected = Expected(value, rs);
     char shown[64];
     std::snprintf(shown, sizeof shown, "%.17g", value);
-    fuzz::Check(text == expected, std::string(shown) + " gave '" + fuzz::Utf8(text) + "', not '" + fuzz::Utf8(expected) + "'");
+    fuzz::Check(text == expected,
+                std::string(shown) + " gave '" + fuzz::Utf8(text) + "', not '" + fuzz::Utf8(expected) + "'");
     return 0;
 }

@@ -25,18 +25,21 @@ constexpr Field kFields[] = {
 
 char32_t Char(fuzz::Input& in, char32_t point)
 {
-    static constexpr char32_t alphabet[] = {U'0', U'1', U'5', U'9', U' ', U'+', U'-', U'.',
+    static constexpr char32_t alphabet[] = {U'0', U'1', U'5', U'9',  U' ', U'+', U'-', U'.',
                                             U',', U'_', U'a', U'\t', U'3', U'7', U'-', U' '};
     std::uint8_t b = in.Byte();
-    if (b < 0x80) return alphabet[b % 16];
-    if (b < 0xA0) return point;
+    if (b < 0x80)
+        return alphabet[b % 16];
+    if (b < 0xA0)
+        return point;
     return b < 0xF0 ? static_cast<char32_t>(b & 0x7F) : fuzz::WideChar(b);
 }
 
 std::u32string Text(fuzz::Input& in, char32_t point)
 {
     std::u32string t;
-    for (std::size_t n = in.Byte() % 20; n > 0 && !in.Empty(); --n) t += Char(in, point);
+    for (std::size_t n = in.Byte() % 20; n > 0 && !in.Empty(); --n)
+        t += Char(in, point);
     return t;
 }
 
@@ -61,10 +64,11 @@ void CheckModel(const MaskModel& m, const Field& f, const char* what)
     fuzz::Check(m.ShownText().size() == f.length, std::string("shown text's length after ") + what);
     const auto s = m.GetSelection();
     fuzz::Check(s.start <= f.length && s.length <= f.length - s.start, std::string("selection outside after ") + what);
-    fuzz::Check(m.ActiveEnd() <= f.length && m.AnchorEnd() <= f.length, std::string("selection ends outside after ") + what);
+    fuzz::Check(m.ActiveEnd() <= f.length && m.AnchorEnd() <= f.length,
+                std::string("selection ends outside after ") + what);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -80,26 +84,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool extend = op & 0x80;
             const char* what = "?";
             switch (op % 20) {
-            case 0: case 1: case 2: case 3: what = "a typed character"; m.KeyChar(Char(in, m.PointChar())); break;
-            case 4: what = "Delete"; m.Delete(); break;
-            case 5: what = "Backspace"; m.Backspace(); break;
-            case 6: what = "Left"; m.Left(extend); break;
-            case 7: what = "Right"; m.Right(extend); break;
-            case 8: what = "Home"; m.Home(extend); break;
-            case 9: what = "End"; m.End(extend); break;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+                what = "a typed character";
+                m.KeyChar(Char(in, m.PointChar()));
+                break;
+            case 4:
+                what = "Delete";
+                m.Delete();
+                break;
+            case 5:
+                what = "Backspace";
+                m.Backspace();
+                break;
+            case 6:
+                what = "Left";
+                m.Left(extend);
+                break;
+            case 7:
+                what = "Right";
+                m.Right(extend);
+                break;
+            case 8:
+                what = "Home";
+                m.Home(extend);
+                break;
+            case 9:
+                what = "End";
+                m.End(extend);
+                break;
             case 10: {
                 what = "Escape";
                 const bool modified = m.Modified();
                 const std::u32string restore = m.RestoreText();
                 fuzz::Check(m.Escape() == modified, "Escape's result");
-                if (modified) fuzz::Check(m.Text() == restore && !m.Modified(), "Escape did not restore");
+                if (modified)
+                    fuzz::Check(m.Text() == restore && !m.Modified(), "Escape did not restore");
                 break;
             }
             case 11: {
                 what = "the check on leaving";
                 const auto blank = m.Validate();
-                if (blank) fuzz::Check(*blank < f.length && m.IsRequired(*blank) && m.Text()[*blank] == U' ',
-                                       "the check names a position that is not a blank required one");
+                if (blank)
+                    fuzz::Check(*blank < f.length && m.IsRequired(*blank) && m.Text()[*blank] == U' ',
+                                "the check names a position that is not a blank required one");
                 break;
             }
             case 12: {
@@ -108,8 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 m.SetSelection(a, b);
                 break;
             }
-            case 13: what = "select all"; m.SelectAll(); break;
-            case 14: what = "a click"; m.ClickAt(in.Byte() % 24); break;
+            case 13:
+                what = "select all";
+                m.SelectAll();
+                break;
+            case 14:
+                what = "a click";
+                m.ClickAt(in.Byte() % 24);
+                break;
             case 15: {
                 what = "a drag";
                 std::size_t a = in.Byte() % 24, b = in.Byte() % 24;
@@ -124,14 +160,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 m.SetText(t);
                 break;
             }
-            case 17: what = "a paste"; m.Paste(Text(in, m.PointChar())); break;
+            case 17:
+                what = "a paste";
+                m.Paste(Text(in, m.PointChar()));
+                break;
             case 18: {
                 what = "a cut";
                 const std::u32string cut = m.Cut();
                 fuzz::Check(cut.size() <= f.length, "cut longer than the field");
                 break;
             }
-            default: what = "entering the field"; m.FocusEnter(extend); break;
+            default:
+                what = "entering the field";
+                m.FocusEnter(extend);
+                break;
             }
             CheckModel(m, f, what);
         }

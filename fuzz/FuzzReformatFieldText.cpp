@@ -26,14 +26,17 @@ std::string TwoDecimals(double v)
     std::string digits = s.substr(0, point) + s.substr(point + 1, 2);
     if (s[point + 3] >= '5') {
         int i = static_cast<int>(digits.size()) - 1;
-        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-        if (i < 0) digits.insert(digits.begin(), '1');
-        else ++digits[i];
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i];
     }
     return digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -51,14 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < length; ++i) {
         std::uint8_t b = in.Byte();
         char32_t c = b < 0x80 ? static_cast<char32_t>(b) : (b < 0xC0 ? alphabet[b % 16] : sep);
-        if (fieldShaped && i == width - 3) c = sep;
-        else if (fieldShaped && c == sep) c = U' ';
+        if (fieldShaped && i == width - 3)
+            c = sep;
+        else if (fieldShaped && c == sep)
+            c = U' ';
         text += c;
     }
 
     std::u32string work;
     for (char32_t c : text)
-        if (c != U' ') work += c;
+        if (c != U' ')
+            work += c;
     const auto expected = fuzz::ReferenceParse(work, sep);
 
     std::u32string result;
@@ -72,24 +78,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(expected.has_value(), "accepted '" + fuzz::Utf8(text) + "'");
 
     const double v = static_cast<double>(expected->value);
-    if (!std::isfinite(v)) return 0;  // no field holds a number that large
+    if (!std::isfinite(v))
+        return 0;  // no field holds a number that large
     std::string number = TwoDecimals(v);
     const bool roundsToZero = number.find_first_not_of("0.") == std::string::npos;
-    if (v != 0 && roundsToZero) return 0;  // whether a tiny negative shows "-" is left open
-    if (v < 0) number = "-" + number;
+    if (v != 0 && roundsToZero)
+        return 0;  // whether a tiny negative shows "-" is left open
+    if (v < 0)
+        number = "-" + number;
     std::u32string canonical;
-    for (char ch : number) canonical += ch == '.' ? sep : static_cast<char32_t>(ch);
-    if (canonical.size() < width) canonical.insert(0, width - canonical.size(), U' ');
+    for (char ch : number)
+        canonical += ch == '.' ? sep : static_cast<char32_t>(ch);
+    if (canonical.size() < width)
+        canonical.insert(0, width - canonical.size(), U' ');
     if (!work.empty() && work[0] == U'-' && v == 0) {
         canonical = U"-" + canonical.substr(canonical.find_first_not_of(U' '));
-        if (canonical.size() < text.size()) canonical.insert(0, text.size() - canonical.size(), U' ');
+        if (canonical.size() < text.size())
+            canonical.insert(0, text.size() - canonical.size(), U' ');
     }
-    fuzz::Check(result == canonical, "'" + fuzz::Utf8(text) + "' by " + format + " gave '" + fuzz::Utf8(result) +
-                                         "', not '" + fuzz::Utf8(canonical) + "'");
+    fuzz::Check(result == canonical, "'" + fuzz::Utf8(text) + "' by " + format + " gave '" + fuzz::Utf8(result)
+                                         + "', not '" + fuzz::Utf8(canonical) + "'");
     // The width invariant: in a field no wider than the amount field, a number that fits
     // its integer positions (at least one digit, and the sign of a negative one) comes
     // back in exactly the field's length.
-    const std::size_t integerChars = std::max<std::size_t>(expected->integerDigits.size(), 1) + (expected->negative ? 1 : 0);
+    const std::size_t integerChars =
+        std::max<std::size_t>(expected->integerDigits.size(), 1) + (expected->negative ? 1 : 0);
     if (fieldShaped && width <= 14 && integerChars <= width - 3)
         fuzz::Check(result.size() == text.size() && result[width - 3] == sep,
                     "'" + fuzz::Utf8(text) + "' lost its shape: '" + fuzz::Utf8(result) + "'");

@@ -22,7 +22,8 @@ public:
     std::uint64_t Bits64()
     {
         std::uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v = v << 8 | Byte();
+        for (int i = 0; i < 8; ++i)
+            v = v << 8 | Byte();
         return v;
     }
 
@@ -41,11 +42,15 @@ private:
 
 inline void Check(bool ok, const std::string& what)
 {
-    if (!ok) Fail(what);
+    if (!ok)
+        Fail(what);
 }
 
 // Texts in failure messages, as the program writes its own messages.
-inline std::string Utf8(std::u32string_view text) { return ToUtf8(text); }
+inline std::string Utf8(std::u32string_view text)
+{
+    return ToUtf8(text);
+}
 
 // A character beyond ASCII for a byte of 0x80 and above: a few real separators and some
 // code points that are no characters at all.
@@ -61,15 +66,19 @@ inline char32_t Separator(Input& in)
 {
     std::uint8_t b = in.Byte();
     switch (b % 4) {
-    case 0: return U'.';
-    case 1: return U',';
-    case 2: return WideChar(in.Byte());
+    case 0:
+        return U'.';
+    case 1:
+        return U',';
+    case 2:
+        return WideChar(in.Byte());
     default: {
         char32_t c = in.Byte() & 0x7F;
-        if ((c >= U'0' && c <= U'9') || c == U' ' || c == U'+' || c == U'-' || c < 0x21) return U'.';
+        if ((c >= U'0' && c <= U'9') || c == U' ' || c == U'+' || c == U'-' || c < 0x21)
+            return U'.';
         return c;
     }
     }
 }
 
-} // namespace fuzz
+}  // namespace fuzz

@@ -25,21 +25,28 @@ inline std::optional<ReferenceNumber> ReferenceParse(std::u32string_view t, char
 {
     ReferenceNumber n;
     std::size_t i = 0;
-    while (i < t.size() && t[i] == U' ') ++i;
-    if (i < t.size() && (t[i] == U'+' || t[i] == U'-')) n.negative = t[i++] == U'-';
-    while (i < t.size() && t[i] >= U'0' && t[i] <= U'9') n.integerDigits += static_cast<char>(t[i++]);
+    while (i < t.size() && t[i] == U' ')
+        ++i;
+    if (i < t.size() && (t[i] == U'+' || t[i] == U'-'))
+        n.negative = t[i++] == U'-';
+    while (i < t.size() && t[i] >= U'0' && t[i] <= U'9')
+        n.integerDigits += static_cast<char>(t[i++]);
     bool sawSep = false;
     if (i < t.size() && t[i] == sep) {
         sawSep = true;
         ++i;
-        while (i < t.size() && t[i] >= U'0' && t[i] <= U'9') n.fractionDigits += static_cast<char>(t[i++]);
+        while (i < t.size() && t[i] >= U'0' && t[i] <= U'9')
+            n.fractionDigits += static_cast<char>(t[i++]);
     }
-    if (n.integerDigits.empty() && n.fractionDigits.empty() && !sawSep) return std::nullopt;
-    while (i < t.size() && t[i] == U' ') ++i;
-    if (i != t.size()) return std::nullopt;
+    if (n.integerDigits.empty() && n.fractionDigits.empty() && !sawSep)
+        return std::nullopt;
+    while (i < t.size() && t[i] == U' ')
+        ++i;
+    if (i != t.size())
+        return std::nullopt;
     // The C library's conversion rounds correctly; the process runs in the C locale.
-    std::string ascii = (n.negative ? "-" : "") + (n.integerDigits.empty() ? std::string("0") : n.integerDigits) +
-                        "." + (n.fractionDigits.empty() ? std::string("0") : n.fractionDigits);
+    std::string ascii = (n.negative ? "-" : "") + (n.integerDigits.empty() ? std::string("0") : n.integerDigits) + "."
+                        + (n.fractionDigits.empty() ? std::string("0") : n.fractionDigits);
     n.value = std::strtold(ascii.c_str(), nullptr);
     return n;
 }
@@ -64,4 +71,4 @@ inline std::string Show(long double v)
     return buf;
 }
 
-} // namespace fuzz
+}  // namespace fuzz

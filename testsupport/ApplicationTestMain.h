@@ -5,12 +5,12 @@
 #include "WidgetTestEnvironment.h"
 #include "platform/runtime/Application.h"
 
-#define TALLIMER_APPLICATION_TEST_MAIN(TestObject)          \
-    int main(int argc, char** argv)                        \
-    {                                                      \
-        testsupport::UseWidgetTestEnvironment(argc, argv); \
-        TApplication app(argc, argv);                      \
-        app.SetTitle(QStringLiteral("Tallimer"));          \
-        TestObject test;                                   \
-        return QTest::qExec(&test, argc, argv);            \
+#define TALLIMER_APPLICATION_TEST_MAIN(TestObject)                                                                     \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        testsupport::UseWidgetTestEnvironment(argc, argv);                                                             \
+        TApplication app(argc, argv);                                                                                  \
+        app.SetTitle(QStringLiteral("Tallimer"));                                                                      \
+        TestObject test;                                                                                               \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -34,13 +34,13 @@ inline void UseWidgetTestEnvironment(int& argc, char** argv)
 }  // namespace testsupport
 
 // QTEST_MAIN in the environment above.
-#define TALLIMER_WIDGET_TEST_MAIN(TestObject)                 \
-    int main(int argc, char** argv)                          \
-    {                                                        \
-        testsupport::UseWidgetTestEnvironment(argc, argv);   \
-        QApplication app(argc, argv);                        \
-        app.setAttribute(Qt::AA_Use96Dpi, true);             \
-        TestObject test;                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                           \
-        return QTest::qExec(&test, argc, argv);              \
+#define TALLIMER_WIDGET_TEST_MAIN(TestObject)                                                                          \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        testsupport::UseWidgetTestEnvironment(argc, argv);                                                             \
+        QApplication app(argc, argv);                                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject test;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -31,7 +31,8 @@ public:
     bool Start()
     {
         start();
-        return QTest::qWaitFor([this] { return m_listening.loadAcquire() != 0; }, 5000) && m_listening.loadAcquire() == 1;
+        return QTest::qWaitFor([this] { return m_listening.loadAcquire() != 0; }, 5000)
+               && m_listening.loadAcquire() == 1;
     }
 
     QList<help_protocol::ShowRequest> Requests()
@@ -107,7 +108,8 @@ class TestFormHelp final : public QObject {
     // and what it queued has run: the stand-in takes it after any that came before it.
     void ExpectRequests(QList<help_protocol::ShowRequest> expected)
     {
-        QMetaObject::invokeMethod(qApp, [] { RequestHelp(kBarrierTopic); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { RequestHelp(kBarrierTopic); }, Qt::QueuedConnection);
         QTRY_VERIFY(m_viewer->Requests().contains(Shown(kBarrierTopic)));
         expected << Shown(kBarrierTopic);
         QCOMPARE(m_viewer->Requests(), expected);
@@ -149,10 +151,10 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("topic");
         const std::pair<const char*, int> table[] = {
-            {"MaskEdit1", 310}, {"MaskEdit2", 310}, {"MaskEdit3", 320}, {"MaskEdit4", 320},
-            {"MaskEdit5", 330}, {"MaskEdit6", 330}, {"MaskEdit7", 340}, {"MaskEdit8", 340},
-            {"MaskEdit9", 350}, {"MaskEdit10", 350}, {"MaskEdit13", 360}, {"MaskEdit11", 370},
-            {"MaskEdit12", 380}, {"BitBtn1", 10}, {"Button1", 0}, {"Button2", 0}, {"BtnPrint", 0}};
+            {"MaskEdit1", 310},  {"MaskEdit2", 310},  {"MaskEdit3", 320},  {"MaskEdit4", 320}, {"MaskEdit5", 330},
+            {"MaskEdit6", 330},  {"MaskEdit7", 340},  {"MaskEdit8", 340},  {"MaskEdit9", 350}, {"MaskEdit10", 350},
+            {"MaskEdit13", 360}, {"MaskEdit11", 370}, {"MaskEdit12", 380}, {"BitBtn1", 10},    {"Button1", 0},
+            {"Button2", 0},      {"BtnPrint", 0}};
         for (const auto& [name, topic] : table)
             QTest::newRow(name) << QString::fromLatin1(name) << topic;
     }

@@ -68,9 +68,8 @@ private slots:
     {
         m_boxes.clear();
         SetErrorBoxCaption(QStringLiteral("Tallimer"));
-        SetErrorBoxPresenter([this](const QString& caption, const QString& body) {
-            m_boxes << caption + QStringLiteral(" | ") + body;
-        });
+        SetErrorBoxPresenter(
+            [this](const QString& caption, const QString& body) { m_boxes << caption + QStringLiteral(" | ") + body; });
     }
 
     void cleanup()
@@ -109,13 +108,27 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("after");
-        QTest::newRow("a lone minus becomes negative zero") << "MaskEdit1" << "-" << "-0.00";
-        QTest::newRow("a plus sign is dropped") << "MaskEdit2" << "+5" << " 5.00";
-        QTest::newRow("blanks between digits close up") << "MaskEdit3" << "5 . 5" << " 5.50";
-        QTest::newRow("widest rate") << "MaskEdit4" << "99.99" << "99.99";
-        QTest::newRow("widest negative rate") << "MaskEdit6" << "-9.99" << "-9.99";
-        QTest::newRow("amount, a lone minus") << "MaskEdit13" << "-" << "         -0.00";
-        QTest::newRow("amount, widest") << "MaskEdit13" << "99999999999.99" << "99999999999.99";
+        QTest::newRow("a lone minus becomes negative zero") << "MaskEdit1"
+                                                            << "-"
+                                                            << "-0.00";
+        QTest::newRow("a plus sign is dropped") << "MaskEdit2"
+                                                << "+5"
+                                                << " 5.00";
+        QTest::newRow("blanks between digits close up") << "MaskEdit3"
+                                                        << "5 . 5"
+                                                        << " 5.50";
+        QTest::newRow("widest rate") << "MaskEdit4"
+                                     << "99.99"
+                                     << "99.99";
+        QTest::newRow("widest negative rate") << "MaskEdit6"
+                                              << "-9.99"
+                                              << "-9.99";
+        QTest::newRow("amount, a lone minus") << "MaskEdit13"
+                                              << "-"
+                                              << "         -0.00";
+        QTest::newRow("amount, widest") << "MaskEdit13"
+                                        << "99999999999.99"
+                                        << "99999999999.99";
     }
 
     void leavingAFieldRewritesIt()
@@ -189,7 +202,8 @@ private slots:
         QTest::keyClick(m_form->MaskEdit9, '3');
         QCOMPARE(m_form->MaskEdit9->ShownText(), QStringLiteral("3_"));
         QTest::keyClick(m_form->MaskEdit9, Qt::Key_Tab);
-        QCOMPARE(m_boxes, QStringList{QStringLiteral("Tallimer | Invalid input value.  Use escape key to abandon changes.")});
+        QCOMPARE(m_boxes,
+                 QStringList{QStringLiteral("Tallimer | Invalid input value.  Use escape key to abandon changes.")});
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_form->MaskEdit9));
         QCOMPARE(m_form->MaskEdit9->SelStart(), std::size_t(1));
         QVERIFY(m_form->MaskEdit9->BeepCount() > beeps);
@@ -210,11 +224,10 @@ private slots:
         showForm();
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
         QVERIFY(m_boxes.isEmpty());
-        QCOMPARE(captions(), strings({
-            "     $2,000.00", "   $169,699.75", "   $171,699.75", "    $53,020.88",
-            "   $118,678.87", "       $771.20", "    $21,363.91", "   $140,813.98",
-            "     $2,000.00", "   $169,699.75", "   $171,699.75", "         $0.00",
-            "   $171,699.75", "         $0.00", "         $0.00", "   $171,699.75"}));
+        QCOMPARE(captions(), strings({"     $2,000.00", "   $169,699.75", "   $171,699.75", "    $53,020.88",
+                                      "   $118,678.87", "       $771.20", "    $21,363.91", "   $140,813.98",
+                                      "     $2,000.00", "   $169,699.75", "   $171,699.75", "         $0.00",
+                                      "   $171,699.75", "         $0.00", "         $0.00", "   $171,699.75"}));
     }
 
     // Sixteen distinct results, so that any two labels swapped, or a label showing another
@@ -222,11 +235,21 @@ private slots:
     void eachResultLabelShowsItsOwnResult()
     {
         showForm();
-        const ComparisonResults r{.Amount = 1.01, .Earnings = 2.02, .Total = 3.03, .TaxLiability = 4.04,
-                                  .CashValue = 5.05, .TaxSavings = 6.06, .SavingsEarnings = 7.07,
-                                  .ComparableValue = 8.08, .RothAmount = 9.09, .RothEarnings = 10.10,
-                                  .RothTotal = 11.11, .RothTaxLiability = 12.12, .RothCashValue = 13.13,
-                                  .RothTaxSavings = 14.14, .RothSavingsEarnings = 15.15,
+        const ComparisonResults r{.Amount = 1.01,
+                                  .Earnings = 2.02,
+                                  .Total = 3.03,
+                                  .TaxLiability = 4.04,
+                                  .CashValue = 5.05,
+                                  .TaxSavings = 6.06,
+                                  .SavingsEarnings = 7.07,
+                                  .ComparableValue = 8.08,
+                                  .RothAmount = 9.09,
+                                  .RothEarnings = 10.10,
+                                  .RothTotal = 11.11,
+                                  .RothTaxLiability = 12.12,
+                                  .RothCashValue = 13.13,
+                                  .RothTaxSavings = 14.14,
+                                  .RothSavingsEarnings = 15.15,
                                   .RothComparableValue = 16.16};
         m_form->ShowResults(r);
         const std::pair<const TLabel*, const char*> expected[] = {
@@ -250,9 +273,9 @@ private slots:
         // The click takes the focus off the field first.
         m_form->Button1->setFocus(Qt::MouseFocusReason);
         QTest::mouseClick(m_form->Button1, Qt::LeftButton);
-        QCOMPARE(captions().mid(0, 8), strings({
-            "     $2,000.00", "         $0.00", "     $2,000.00", "       $617.60",
-            "     $1,382.40", "       $771.20", "         $0.00", "     $2,153.60"}));
+        QCOMPARE(captions().mid(0, 8),
+                 strings({"     $2,000.00", "         $0.00", "     $2,000.00", "       $617.60", "     $1,382.40",
+                          "       $771.20", "         $0.00", "     $2,153.60"}));
     }
 
     void aFieldThatDoesNotConvertStopsComputeBeforeAnyCaptionChanges()
@@ -277,11 +300,20 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("after");
         // The key and its character depend on the keyboard layout, not on the regional settings.
-        QTest::newRow("decimal point, the key gives .") << false << int(Qt::Key_Period) << "." << "_5.00" << " 5.20";
-        QTest::newRow("decimal point, the key gives ,") << false << int(Qt::Key_Comma) << "," << "_5.00" << " 5.20";
-        QTest::newRow("decimal comma, a US layout gives .") << true << int(Qt::Key_Period) << "." << "_5,00" << " 5,20";
-        QTest::newRow("decimal comma, the key gives ,") << true << int(Qt::Key_Comma) << "," << "_5,00" << " 5,20";
-        QTest::newRow("decimal comma, the period key gives ,") << true << int(Qt::Key_Period) << "," << "_5,00"
+        QTest::newRow("decimal point, the key gives .") << false << int(Qt::Key_Period) << "."
+                                                        << "_5.00"
+                                                        << " 5.20";
+        QTest::newRow("decimal point, the key gives ,") << false << int(Qt::Key_Comma) << ","
+                                                        << "_5.00"
+                                                        << " 5.20";
+        QTest::newRow("decimal comma, a US layout gives .") << true << int(Qt::Key_Period) << "."
+                                                            << "_5,00"
+                                                            << " 5,20";
+        QTest::newRow("decimal comma, the key gives ,") << true << int(Qt::Key_Comma) << ","
+                                                        << "_5,00"
+                                                        << " 5,20";
+        QTest::newRow("decimal comma, the period key gives ,") << true << int(Qt::Key_Period) << ","
+                                                               << "_5,00"
                                                                << " 5,20";
     }
 

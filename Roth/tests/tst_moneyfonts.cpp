@@ -63,7 +63,7 @@ void collect(QtMsgType, const QMessageLogContext&, const QString& message)
 
 // The locales whose currency signs are in scripts that Qt shapes only with OpenType layout.
 const char* const kShapedSignLocales[] = {"bn_BD", "bho_NP", "dv_MV", "km_KH", "mai_NP",
-                                          "ne_NP", "si_LK", "ta_LK", "the_NP"};
+                                          "ne_NP", "si_LK",  "ta_LK", "the_NP"};
 
 }  // namespace
 
@@ -110,7 +110,8 @@ void TestMoneyFonts::everyLocaleDrawsItsMoneyWithGlyphsAndWindowDigits()
             if (drawn.NeedsOwnDrawing()) {
                 // The label shows exactly these glyphs, right-justified in a box that fits them.
                 if (label.width() != qCeil(drawn.Width()))
-                    faults << locale + QStringLiteral(": label width %1, text %2").arg(label.width()).arg(drawn.Width());
+                    faults << locale
+                                  + QStringLiteral(": label width %1, text %2").arg(label.width()).arg(drawn.Width());
                 QImage expected(label.size(), QImage::Format_RGB32);
                 expected.fill(label.palette().color(QPalette::Window));
                 QPainter painter(&expected);
@@ -123,8 +124,10 @@ void TestMoneyFonts::everyLocaleDrawsItsMoneyWithGlyphsAndWindowDigits()
             for (int i = 0; i < text.size(); ++i) {
                 if (text[i].isLowSurrogate())
                     continue;
-                const char32_t c = text[i].isHighSurrogate() ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-                const QString where = QStringLiteral("%1 \"%2\" U+%3").arg(locale, text).arg(uint(c), 4, 16, QLatin1Char('0'));
+                const char32_t c =
+                    text[i].isHighSurrogate() ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+                const QString where =
+                    QStringLiteral("%1 \"%2\" U+%3").arg(locale, text).arg(uint(c), 4, 16, QLatin1Char('0'));
                 const QList<QGlyphRun> runs = drawn.GlyphRunsAt(i);
                 if (runs.isEmpty()) {
                     faults << where + QStringLiteral(": no glyphs");
@@ -192,8 +195,8 @@ void TestMoneyFonts::programStartsSilentlyUnderShapedSigns()
         process.terminate();
         QVERIFY2(process.waitForFinished(10000), locale);
         const QByteArray errors = process.readAllStandardError();
-        QVERIFY2(errors.isEmpty(), qPrintable(QString::fromLatin1(locale) + QStringLiteral(": ") +
-                                              QString::fromLocal8Bit(errors.left(400))));
+        QVERIFY2(errors.isEmpty(), qPrintable(QString::fromLatin1(locale) + QStringLiteral(": ")
+                                              + QString::fromLocal8Bit(errors.left(400))));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
     }

@@ -103,7 +103,9 @@ private slots:
     {
         SetCurrentRegionalSettings(fixtures::UnitedStates());
         m_boxes.clear();
-        SetErrorBoxPresenter([this](const QString& caption, const QString& text) { m_boxes.push_back({caption, text}); });
+        SetErrorBoxPresenter([this](const QString& caption, const QString& text) {
+            m_boxes.push_back({caption, text});
+        });
     }
 
     void cleanup()
@@ -126,10 +128,11 @@ private slots:
         showForm();
         // Each tax rate and the ages: "Now" in the column under its heading, "At
         // Retirement" under its own, on one row, of one size, with one help topic.
-        const std::pair<TMaskEdit*, TMaskEdit*> pairs[] = {
-            {m_form->MaskEdit1, m_form->MaskEdit2}, {m_form->MaskEdit3, m_form->MaskEdit4},
-            {m_form->MaskEdit5, m_form->MaskEdit6}, {m_form->MaskEdit7, m_form->MaskEdit8},
-            {m_form->MaskEdit9, m_form->MaskEdit10}};
+        const std::pair<TMaskEdit*, TMaskEdit*> pairs[] = {{m_form->MaskEdit1, m_form->MaskEdit2},
+                                                           {m_form->MaskEdit3, m_form->MaskEdit4},
+                                                           {m_form->MaskEdit5, m_form->MaskEdit6},
+                                                           {m_form->MaskEdit7, m_form->MaskEdit8},
+                                                           {m_form->MaskEdit9, m_form->MaskEdit10}};
         QSet<int> topics;
         int previousTop = -1;
         for (const auto& [now, retirement] : pairs) {
@@ -156,8 +159,8 @@ private slots:
         // that form already, so walking through every field changes none of them.
         showForm();
         const std::vector<TMaskEdit*> fields{
-            m_form->MaskEdit1, m_form->MaskEdit2, m_form->MaskEdit3, m_form->MaskEdit4, m_form->MaskEdit5,
-            m_form->MaskEdit6, m_form->MaskEdit7, m_form->MaskEdit8, m_form->MaskEdit9, m_form->MaskEdit10,
+            m_form->MaskEdit1,  m_form->MaskEdit2,  m_form->MaskEdit3, m_form->MaskEdit4, m_form->MaskEdit5,
+            m_form->MaskEdit6,  m_form->MaskEdit7,  m_form->MaskEdit8, m_form->MaskEdit9, m_form->MaskEdit10,
             m_form->MaskEdit11, m_form->MaskEdit12, m_form->MaskEdit13};
         std::vector<std::u32string> before;
         QSet<QString> meanings;
@@ -180,10 +183,10 @@ private slots:
     {
         showForm();
         const std::vector<QWidget*> order{
-            m_form->MaskEdit1, m_form->MaskEdit2, m_form->MaskEdit3, m_form->MaskEdit4, m_form->MaskEdit5,
-            m_form->MaskEdit6, m_form->MaskEdit7, m_form->MaskEdit8, m_form->MaskEdit9, m_form->MaskEdit10,
-            m_form->MaskEdit11, m_form->MaskEdit12, m_form->MaskEdit13, m_form->Button1, m_form->Button2,
-            m_form->BtnPrint, m_form->BitBtn1, m_form->MaskEdit1};
+            m_form->MaskEdit1,  m_form->MaskEdit2,  m_form->MaskEdit3,  m_form->MaskEdit4, m_form->MaskEdit5,
+            m_form->MaskEdit6,  m_form->MaskEdit7,  m_form->MaskEdit8,  m_form->MaskEdit9, m_form->MaskEdit10,
+            m_form->MaskEdit11, m_form->MaskEdit12, m_form->MaskEdit13, m_form->Button1,   m_form->Button2,
+            m_form->BtnPrint,   m_form->BitBtn1,    m_form->MaskEdit1};
         QTRY_COMPARE(QApplication::focusWidget(), order.front());
         for (std::size_t i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -232,9 +235,9 @@ private slots:
     {
         showForm();
         const std::pair<TLabel*, int> captions[] = {
-            {m_form->Label2, 133}, {m_form->Label3, 133}, {m_form->Label5, 133}, {m_form->Label6, 133},
+            {m_form->Label2, 133},  {m_form->Label3, 133},  {m_form->Label5, 133},  {m_form->Label6, 133},
             {m_form->Label11, 128}, {m_form->Label15, 150}, {m_form->Label13, 144}, {m_form->Label14, 144},
-            {m_form->Label8, 403}, {m_form->Label12, 403}, {m_form->Label16, 403}, {m_form->Label17, 403},
+            {m_form->Label8, 403},  {m_form->Label12, 403}, {m_form->Label16, 403}, {m_form->Label17, 403},
             {m_form->Label18, 403}, {m_form->Label19, 403}, {m_form->Label20, 403}, {m_form->Label21, 403}};
         for (const auto& [label, edge] : captions) {
             QCOMPARE(rightEdge(label), edge);
@@ -260,10 +263,11 @@ private slots:
     {
         showForm();
         const std::pair<TLabel*, TMaskEdit*> pairs[] = {
-            {m_form->Label4, m_form->MaskEdit1}, {m_form->Label1, m_form->MaskEdit2}, {m_form->Label40, m_form->MaskEdit3},
-            {m_form->Label45, m_form->MaskEdit4}, {m_form->Label41, m_form->MaskEdit5}, {m_form->Label46, m_form->MaskEdit6},
-            {m_form->Label42, m_form->MaskEdit7}, {m_form->Label47, m_form->MaskEdit8}, {m_form->Label43, m_form->MaskEdit11},
-            {m_form->Label44, m_form->MaskEdit12}};
+            {m_form->Label4, m_form->MaskEdit1},   {m_form->Label1, m_form->MaskEdit2},
+            {m_form->Label40, m_form->MaskEdit3},  {m_form->Label45, m_form->MaskEdit4},
+            {m_form->Label41, m_form->MaskEdit5},  {m_form->Label46, m_form->MaskEdit6},
+            {m_form->Label42, m_form->MaskEdit7},  {m_form->Label47, m_form->MaskEdit8},
+            {m_form->Label43, m_form->MaskEdit11}, {m_form->Label44, m_form->MaskEdit12}};
         for (const auto& [percent, field] : pairs) {
             QCOMPARE(percent->Caption(), QStringLiteral("%"));
             QCOMPARE(percent->x(), rightEdge(field) + 5);
@@ -278,14 +282,15 @@ private slots:
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         // ...and once it is shown, never again.
-        const std::array<TLabel*, 8> rows{m_form->Label8, m_form->Label12, m_form->Label16, m_form->Label17,
+        const std::array<TLabel*, 8> rows{m_form->Label8,  m_form->Label12, m_form->Label16, m_form->Label17,
                                           m_form->Label18, m_form->Label19, m_form->Label20, m_form->Label21};
         const auto values = m_form->ResultLabels();
         for (std::size_t i = 0; i < values.size(); ++i) {
             QCOMPARE(values[i]->Caption(), QStringLiteral("         $0.00"));
             QCOMPARE(values[i]->parentWidget(), i < 8 ? static_cast<QWidget*>(m_form->Panel1) : m_form->Panel2);
             QCOMPARE(values[i]->mapTo(m_form->Client(), QPoint(0, 0)).y(), rows[i % 8]->y());
-            QVERIFY(values[i]->accessibleDescription().contains(i < 8 ? QStringLiteral("Ordinary IRA") : QStringLiteral("Roth IRA")));
+            QVERIFY(values[i]->accessibleDescription().contains(i < 8 ? QStringLiteral("Ordinary IRA")
+                                                                      : QStringLiteral("Roth IRA")));
         }
     }
 

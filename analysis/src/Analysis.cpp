@@ -12,15 +12,27 @@ using Ext = long double;
 
 // As in the comparison itself: each step reads doubles, computes in extended, left to right,
 // and rounds once to double when it stores the result.
-inline Ext X(double value) { return static_cast<Ext>(value); }
-inline double Store(Ext value) { return static_cast<double>(value); }
+inline Ext X(double value)
+{
+    return static_cast<Ext>(value);
+}
+inline double Store(Ext value)
+{
+    return static_cast<double>(value);
+}
 
 // The value in whole cents, an exact tie away from zero as the money text rounds. A double
 // times 100 needs at most 60 significant bits, so the product is exact in extended.
-Ext Cents(double value) { return std::round(X(value) * 100.0L); }
+Ext Cents(double value)
+{
+    return std::round(X(value) * 100.0L);
+}
 
 // The highest rate a rate field takes, 99.99 %.
-double HighestRate() { return RateFromPercent(99.99L); }
+double HighestRate()
+{
+    return RateFromPercent(99.99L);
+}
 
 // The tax saving invested in an account that pays tax on its dividends every year at the
 // income rates of now, but on its capital gains only once, at retirement, at the capital
@@ -65,9 +77,7 @@ Verdict JudgeComparableValues(double ordinaryComparable, double rothComparable)
     Verdict v;
     const Ext ordinaryCents = Cents(ordinaryComparable);
     const Ext rothCents = Cents(rothComparable);
-    v.Ahead = ordinaryCents == rothCents ? Leader::Equal
-              : ordinaryCents > rothCents ? Leader::Ordinary
-                                          : Leader::Roth;
+    v.Ahead = ordinaryCents == rothCents ? Leader::Equal : ordinaryCents > rothCents ? Leader::Ordinary : Leader::Roth;
     v.Difference = Store(std::fabs(X(rothComparable) - X(ordinaryComparable)));
     // A share of nothing, or of a debt, means nothing.
     const double smaller = std::min(ordinaryComparable, rothComparable);
@@ -95,8 +105,8 @@ BreakEven FindBreakEven(double sideFund, double total, double stateIncomeRet, do
     if (!std::isfinite(combined) || !(stateShareLeft > 0) || !std::isfinite(federal)) {
         // Beyond what the fields allow (a state rate of 100 % or more, or a total next to
         // nothing): no federal rate is the break-even; the side that r* favours wins.
-        b.Kind = combined < stateIncomeRet ? BreakEvenKind::RothAtAnyFederalRate
-                                           : BreakEvenKind::OrdinaryAtAnyFederalRate;
+        b.Kind =
+            combined < stateIncomeRet ? BreakEvenKind::RothAtAnyFederalRate : BreakEvenKind::OrdinaryAtAnyFederalRate;
         return b;
     }
     b.Combined = combined;
@@ -120,8 +130,8 @@ Analysis Analyse(const AnalysisInputs& inputs)
     const double taxedFund = Store(X(r.TaxSavings) + X(r.SavingsEarnings));
     a.Treatments[0] = MakeTreatment(SideFund::TaxedEveryYear, taxedFund, r.ComparableValue, r, in);
     const double deferredFund = GainsDeferredFund(inputs, r.TaxSavings);
-    a.Treatments[1] = MakeTreatment(SideFund::GainsDeferred, deferredFund, Store(X(r.CashValue) + X(deferredFund)),
-                                    r, in);
+    a.Treatments[1] =
+        MakeTreatment(SideFund::GainsDeferred, deferredFund, Store(X(r.CashValue) + X(deferredFund)), r, in);
     a.Treatments[2] = MakeTreatment(SideFund::SavingSpent, 0.0, r.CashValue, r, in);
 
     a.AcrossRates.reserve(kAcrossRatesMaxPercent + 1);

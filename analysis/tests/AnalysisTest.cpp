@@ -19,7 +19,10 @@ using analysis::BreakEvenKind;
 using analysis::Leader;
 using analysis::SideFund;
 
-double Rate(long double percent) { return RateFromPercent(percent); }
+double Rate(long double percent)
+{
+    return RateFromPercent(percent);
+}
 
 // The window's default inputs: 36, 28, 20, 20, 4, 4, 4, 4 %, ages 35 and 65, 14 and 2 %, 2000.
 AnalysisInputs Defaults()
@@ -51,20 +54,26 @@ void ExpectShowsPercent(double fraction, double percent, const std::string& what
     EXPECT_LT(std::fabs(fraction * 100 - percent), 0.005) << what << " = " << fraction * 100 << " %";
 }
 
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 // Every double the analysis holds.
 std::vector<double> AllFigures(const analysis::Analysis& a)
 {
     std::vector<double> v;
     // The results are sixteen doubles and nothing else.
-    for (double x : std::bit_cast<std::array<double, 16>>(a.Results)) v.push_back(x);
+    for (double x : std::bit_cast<std::array<double, 16>>(a.Results))
+        v.push_back(x);
     v.insert(v.end(), {a.Verdict.Difference, a.Verdict.FractionOfSmaller});
     for (const auto& t : a.Treatments)
         v.insert(v.end(), {t.SideFundValue, t.OrdinaryComparable, t.DifferenceToRoth, t.BreakEven.Combined,
                            t.BreakEven.Federal, t.BreakEven.FederalGap});
-    for (const auto& p : a.AcrossRates) v.insert(v.end(), {p.FederalRetPercent, p.Ordinary, p.Roth});
-    for (const auto& y : a.Years) v.insert(v.end(), {y.IraTotal, y.Tax, y.SideFund, y.OrdinaryComparable, y.RothTotal});
+    for (const auto& p : a.AcrossRates)
+        v.insert(v.end(), {p.FederalRetPercent, p.Ordinary, p.Roth});
+    for (const auto& y : a.Years)
+        v.insert(v.end(), {y.IraTotal, y.Tax, y.SideFund, y.OrdinaryComparable, y.RothTotal});
     return v;
 }
 
@@ -122,8 +131,7 @@ TEST(AnalysisBreakEven, TheComparisonAgreesAtTheBreakEvenRate)
         ASSERT_EQ(a.Treatments[0].BreakEven.Kind, BreakEvenKind::Within) << now << "/" << retire;
         in.Comparison.FedIncomeRet = a.Treatments[0].BreakEven.Federal;
         const ComparisonResults atBreakEven = ComputeComparison(in.Comparison);
-        EXPECT_NEAR(atBreakEven.ComparableValue / atBreakEven.RothComparableValue, 1.0, 1e-13)
-            << now << "/" << retire;
+        EXPECT_NEAR(atBreakEven.ComparableValue / atBreakEven.RothComparableValue, 1.0, 1e-13) << now << "/" << retire;
     }
 }
 
@@ -175,12 +183,10 @@ TEST(AnalysisVerdict, EqualMeansTheSameCent)
         Leader ahead;
     };
     const Case cases[] = {
-        {100.001, 100.004, Leader::Equal},     // both show 100.00
-        {100.004, 100.006, Leader::Roth},      // 100.00 against 100.01, though 0.002 apart
-        {100.0051, 100.0049, Leader::Ordinary},
-        {-0.004, 0.004, Leader::Equal},        // both round to no cent at all
-        {-5.0, -7.5, Leader::Ordinary},
-        {0.0, 0.0, Leader::Equal},
+        {100.001, 100.004, Leader::Equal},  // both show 100.00
+        {100.004, 100.006, Leader::Roth},   // 100.00 against 100.01, though 0.002 apart
+        {100.0051, 100.0049, Leader::Ordinary}, {-0.004, 0.004, Leader::Equal},  // both round to no cent at all
+        {-5.0, -7.5, Leader::Ordinary},         {0.0, 0.0, Leader::Equal},
     };
     for (const auto& c : cases) {
         const analysis::Verdict v = analysis::JudgeComparableValues(c.ordinary, c.roth);
@@ -198,13 +204,9 @@ TEST(AnalysisVerdict, NoShareOfASmallerValueBelowOneCent)
         double fraction;
     };
     const Case cases[] = {
-        {100, 150, true, 0.5},
-        {150, 100, true, 0.5},
-        {0.01, 1, true, 99},
-        {0.004, 1, false, 0},   // shows as zero money: a share of it means nothing
-        {0, 1, false, 0},
-        {-1, 1, false, 0},
-        {-2, -1, false, 0},
+        {100, 150, true, 0.5}, {150, 100, true, 0.5}, {0.01, 1, true, 99},
+        {0.004, 1, false, 0},  // shows as zero money: a share of it means nothing
+        {0, 1, false, 0},      {-1, 1, false, 0},     {-2, -1, false, 0},
     };
     for (const auto& c : cases) {
         const analysis::Verdict v = analysis::JudgeComparableValues(c.ordinary, c.roth);
@@ -218,9 +220,9 @@ struct EdgeCase {
     const char* name;
     AnalysisInputs in;
     Leader ahead;
-    double difference;       // as shown, in money
+    double difference;  // as shown, in money
     bool hasFraction;
-    double percent;          // of the smaller value, as shown
+    double percent;  // of the smaller value, as shown
     BreakEvenKind kind;
     std::size_t years;
 };
@@ -298,24 +300,39 @@ TEST(AnalysisEdgeCases, WidestInputsStayFinite)
     const double low = Rate(-9.99L), high = Rate(99.99L);
     const std::pair<std::int32_t, std::int32_t> ages[] = {{0, 99}, {99, 0}, {0, 0}};
     const double amounts[] = {99999999999.99, -99999999999.99, 0.01};
-    enum Group { kIncomeNow, kFedIncomeRet, kStateIncomeRet, kCapGainsNow, kCapGainsRet, kCapGainsROI, kDividendROI,
-                 kGroups };
+    enum Group {
+        kIncomeNow,
+        kFedIncomeRet,
+        kStateIncomeRet,
+        kCapGainsNow,
+        kCapGainsRet,
+        kCapGainsROI,
+        kDividendROI,
+        kGroups
+    };
     for (unsigned corner = 0; corner < (1u << kGroups); ++corner) {
         const auto rate = [&](Group group) { return corner & (1u << group) ? high : low; };
         for (auto [now, retire] : ages)
             for (double amount : amounts) {
                 AnalysisInputs in;
-                in.Comparison = {rate(kIncomeNow),      rate(kFedIncomeRet), rate(kCapGainsNow),
-                                 rate(kIncomeNow),      rate(kStateIncomeRet), rate(kCapGainsNow),
-                                 now,                   retire,              rate(kCapGainsROI),
-                                 rate(kDividendROI),    amount};
+                in.Comparison = {rate(kIncomeNow),
+                                 rate(kFedIncomeRet),
+                                 rate(kCapGainsNow),
+                                 rate(kIncomeNow),
+                                 rate(kStateIncomeRet),
+                                 rate(kCapGainsNow),
+                                 now,
+                                 retire,
+                                 rate(kCapGainsROI),
+                                 rate(kDividendROI),
+                                 amount};
                 in.FedCapGainsRet = rate(kCapGainsRet);
                 in.StateCapGainsRet = rate(kCapGainsRet);
                 const analysis::Analysis a = analysis::Analyse(in);
                 bool finite = true;
-                for (double v : AllFigures(a)) finite = finite && std::isfinite(v);
-                ASSERT_TRUE(finite) << "corner " << corner << " ages " << now << "/" << retire << " amount "
-                                    << amount;
+                for (double v : AllFigures(a))
+                    finite = finite && std::isfinite(v);
+                ASSERT_TRUE(finite) << "corner " << corner << " ages " << now << "/" << retire << " amount " << amount;
             }
     }
 }
@@ -352,8 +369,8 @@ TEST(AnalysisGainsDeferred, HandWorkedYears)
         const analysis::Analysis a = analysis::Analyse(in);
         const auto& deferred = a.Treatments[1];
         EXPECT_NEAR(deferred.SideFundValue, c.fund, 1e-9) << c.name;
-        EXPECT_EQ(deferred.OrdinaryComparable, static_cast<double>(static_cast<long double>(a.Results.CashValue) +
-                                                                   deferred.SideFundValue))
+        EXPECT_EQ(deferred.OrdinaryComparable,
+                  static_cast<double>(static_cast<long double>(a.Results.CashValue) + deferred.SideFundValue))
             << c.name;
         EXPECT_NEAR(deferred.BreakEven.Combined, c.fund / a.Results.Total, 1e-15) << c.name;
     }
@@ -420,7 +437,8 @@ TEST(AnalysisSeries, TheLastYearIsThePanels)
             at.RetireAge = row.Age;
             EXPECT_TRUE(SameBits(row.OrdinaryComparable, ComputeComparison(at).ComparableValue)) << row.Age;
         }
-        for (std::size_t i = 1; i < a.Years.size(); ++i) EXPECT_EQ(a.Years[i].Age, a.Years[i - 1].Age + 1);
+        for (std::size_t i = 1; i < a.Years.size(); ++i)
+            EXPECT_EQ(a.Years[i].Age, a.Years[i - 1].Age + 1);
     }
 }
 

@@ -121,8 +121,8 @@ void EndHelper(pid_t pid)
 class Meter {
 public:
     Meter(const Options& options, Display* display, std::string displayName, std::string busAddress)
-        : m_options(options), m_display(display), m_displayName(std::move(displayName)),
-          m_bus(std::move(busAddress)), m_root(DefaultRootWindow(display))
+        : m_options(options), m_display(display), m_displayName(std::move(displayName)), m_bus(std::move(busAddress)),
+          m_root(DefaultRootWindow(display))
     {
         int error = 0;
         if (!XDamageQueryExtension(m_display, &m_damageEvent, &error))
@@ -174,11 +174,11 @@ public:
                 const double at = Now();
                 if (event.type == CreateNotify && event.xcreatewindow.parent == m_root) {
                     if (!event.xcreatewindow.override_redirect)
-                        m_geometry.push_back({event.xcreatewindow.window,
-                                              {static_cast<short>(event.xcreatewindow.x),
-                                               static_cast<short>(event.xcreatewindow.y),
-                                               static_cast<unsigned short>(event.xcreatewindow.width),
-                                               static_cast<unsigned short>(event.xcreatewindow.height)}});
+                        m_geometry.push_back(
+                            {event.xcreatewindow.window,
+                             {static_cast<short>(event.xcreatewindow.x), static_cast<short>(event.xcreatewindow.y),
+                              static_cast<unsigned short>(event.xcreatewindow.width),
+                              static_cast<unsigned short>(event.xcreatewindow.height)}});
                 } else if (event.type == ConfigureNotify && event.xconfigure.event == m_root) {
                     if (auto* g = Find(event.xconfigure.window))
                         *g = {static_cast<short>(event.xconfigure.x), static_cast<short>(event.xconfigure.y),
@@ -327,15 +327,32 @@ Options Parse(int argc, char** argv)
     int opt;
     while ((opt = getopt(argc, argv, "+n:w:s:t:o:L:a:b:")) != -1) {
         switch (opt) {
-        case 'n': options.pairs = std::atoi(optarg); break;
-        case 'w': options.warmups = std::atoi(optarg); break;
-        case 's': options.settleMs = std::atoi(optarg); break;
-        case 't': options.timeoutS = std::atoi(optarg); break;
-        case 'o': options.tsv = optarg; break;
-        case 'L': options.log = optarg; break;
-        case 'a': labels[0] = optarg; break;
-        case 'b': labels[1] = optarg; break;
-        default: std::exit(2);
+        case 'n':
+            options.pairs = std::atoi(optarg);
+            break;
+        case 'w':
+            options.warmups = std::atoi(optarg);
+            break;
+        case 's':
+            options.settleMs = std::atoi(optarg);
+            break;
+        case 't':
+            options.timeoutS = std::atoi(optarg);
+            break;
+        case 'o':
+            options.tsv = optarg;
+            break;
+        case 'L':
+            options.log = optarg;
+            break;
+        case 'a':
+            labels[0] = optarg;
+            break;
+        case 'b':
+            labels[1] = optarg;
+            break;
+        default:
+            std::exit(2);
         }
     }
     Program current;
@@ -367,9 +384,8 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
 
     std::string displayNumber;
-    const pid_t xvfb = SpawnWithLine({"Xvfb", "-displayfd", "", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                      "-noreset"},
-                                     2, displayNumber);
+    const pid_t xvfb = SpawnWithLine(
+        {"Xvfb", "-displayfd", "", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, 2, displayNumber);
     if (displayNumber.empty())
         Fail("Xvfb did not start (is the xvfb package installed?)");
     const std::string displayName = ":" + displayNumber;

@@ -80,7 +80,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 4; ++i) {
         auto* button = new QPushButton(QString::fromLatin1(names[i]), &window);
         button->setGeometry(lefts[i], 378, 75, 25);
-        if (i == 2) QObject::connect(button, &QPushButton::clicked, &app, &QApplication::quit);
+        if (i == 2)
+            QObject::connect(button, &QPushButton::clicked, &app, &QApplication::quit);
         ++children;
     }
     if (children != 67)

@@ -8,8 +8,14 @@ using Ext = long double;
 
 // Each step below converts the doubles it reads to extended, computes the whole
 // expression in extended, left to right, and rounds once to double when it stores the result.
-inline Ext X(double value) { return static_cast<Ext>(value); }
-inline double Store(Ext value) { return static_cast<double>(value); }
+inline Ext X(double value)
+{
+    return static_cast<Ext>(value);
+}
+inline double Store(Ext value)
+{
+    return static_cast<double>(value);
+}
 
 // The extended value nearest to 0.01, by which entered percentages are multiplied.
 constexpr Ext kOneHundredth = 0.01L;
@@ -17,8 +23,8 @@ constexpr Ext kOneHundredth = 0.01L;
 ComparisonResults Compute(const ComparisonInputs& in, ComparisonTrace* trace)
 {
     // Years: integer subtraction; the wrap of out-of-range ages is defined instead of undefined.
-    const auto years = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(in.RetireAge) - static_cast<std::uint32_t>(in.AgeNow));
+    const auto years =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(in.RetireAge) - static_cast<std::uint32_t>(in.AgeNow));
 
     // GrowthBase and Growth stay extended into the step that uses them.
     const Ext growthBase = (1.0L + X(in.CapGainsROI)) + X(in.DividendROI);
@@ -28,12 +34,12 @@ ComparisonResults Compute(const ComparisonInputs& in, ComparisonTrace* trace)
     const double total = Store(X(in.Amount) + X(earnings));
 
     // State tax on the total, plus federal tax on what the state tax leaves.
-    const double taxLiability = Store((X(total) - X(total) * X(in.StateIncomeRet)) * X(in.FedIncomeRet) +
-                                      X(total) * X(in.StateIncomeRet));
+    const double taxLiability =
+        Store((X(total) - X(total) * X(in.StateIncomeRet)) * X(in.FedIncomeRet) + X(total) * X(in.StateIncomeRet));
     const double cashValue = Store(X(total) - X(taxLiability));
     // The income tax saved now, in the same order of operations.
-    const double taxSavings = Store((X(in.Amount) - X(in.Amount) * X(in.StateIncomeNow)) * X(in.FedIncomeNow) +
-                                    X(in.Amount) * X(in.StateIncomeNow));
+    const double taxSavings = Store((X(in.Amount) - X(in.Amount) * X(in.StateIncomeNow)) * X(in.FedIncomeNow)
+                                    + X(in.Amount) * X(in.StateIncomeNow));
 
     // The tax savings invested in a taxable account, taxed every year at the rates of now:
     // once for each year from AgeNow + 1 up to RetireAge.
@@ -42,9 +48,9 @@ ComparisonResults Compute(const ComparisonInputs& in, ComparisonTrace* trace)
     for (std::int64_t year = 0; year < yearCount; ++year) {
         const double yearCapGains = Store(X(savingsBalance) * X(in.CapGainsROI));
         const double yearDividends = Store(X(savingsBalance) * X(in.DividendROI));
-        const double yearTax = Store(((X(yearDividends) * X(in.FedIncomeNow) + X(yearDividends) * X(in.StateIncomeNow)) +
-                                      X(yearCapGains) * X(in.FedCapGainsNow)) +
-                                     X(yearCapGains) * X(in.StateCapGainsNow));
+        const double yearTax = Store(((X(yearDividends) * X(in.FedIncomeNow) + X(yearDividends) * X(in.StateIncomeNow))
+                                      + X(yearCapGains) * X(in.FedCapGainsNow))
+                                     + X(yearCapGains) * X(in.StateCapGainsNow));
         savingsBalance = Store(((X(savingsBalance) + X(yearCapGains)) + X(yearDividends)) - X(yearTax));
         if (trace && year == 0) {
             trace->FirstYearCapGains = yearCapGains;
@@ -91,7 +97,10 @@ ComparisonResults Compute(const ComparisonInputs& in, ComparisonTrace* trace)
 
 }  // namespace
 
-ComparisonResults ComputeComparison(const ComparisonInputs& inputs) { return Compute(inputs, nullptr); }
+ComparisonResults ComputeComparison(const ComparisonInputs& inputs)
+{
+    return Compute(inputs, nullptr);
+}
 
 ComparisonResults ComputeComparison(const ComparisonInputs& inputs, ComparisonTrace& trace)
 {

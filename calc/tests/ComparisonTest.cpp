@@ -20,10 +20,12 @@ void ExpectShowsCents(double value, double cents, const char* what)
 
 void ExpectShowsPanels(const ComparisonResults& r, const std::array<double, 16>& captions)
 {
+    // clang-format off
     static const char* kNames[16] = {"Amount", "Earnings", "Total", "TaxLiability", "CashValue",
                                      "TaxSavings", "SavingsEarnings", "ComparableValue", "RothAmount",
                                      "RothEarnings", "RothTotal", "RothTaxLiability", "RothCashValue",
                                      "RothTaxSavings", "RothSavingsEarnings", "RothComparableValue"};
+    // clang-format on
     const auto values = fixtures::AllValues(r);
     for (std::size_t i = 0; i < 16; ++i)
         ExpectShowsCents(values[i], captions[i], kNames[i]);
@@ -80,8 +82,10 @@ TEST(ComparisonWorkedExample, DefaultInputsGiveEveryIntermediate)
     EXPECT_NEAR(r.SavingsEarnings, 21363.9145, 5e-5);
     EXPECT_NEAR(r.ComparableValue, 140813.9843, 5e-5);
 
+    // clang-format off
     ExpectShowsPanels(r, {2000.00, 169699.75, 171699.75, 53020.88, 118678.87, 771.20, 21363.91, 140813.98,
                           2000.00, 169699.75, 171699.75, 0.00, 171699.75, 0.00, 0.00, 171699.75});
+    // clang-format on
     ExpectRothShape(r);
 }
 
@@ -102,8 +106,10 @@ TEST(ComparisonEdgeCases, SameAgesLeaveTheMoneyUngrown)
     EXPECT_EQ(r.Earnings, 0.0);
     EXPECT_EQ(r.SavingsEarnings, 0.0);  // the yearly loop did not run
     EXPECT_EQ(trace.FinalSavingsBalance, r.TaxSavings);
+    // clang-format off
     ExpectShowsPanels(r, {2000.00, 0.00, 2000.00, 617.60, 1382.40, 771.20, 0.00, 2153.60,
                           2000.00, 0.00, 2000.00, 0.00, 2000.00, 0.00, 0.00, 2000.00});
+    // clang-format on
     ExpectRothShape(r);
 }
 
@@ -114,8 +120,10 @@ TEST(ComparisonEdgeCases, OneYearRunsTheLoopOnce)
     EXPECT_EQ(trace.Years, 1);
     EXPECT_EQ(trace.FinalSavingsBalance, trace.FirstYearBalance);
     EXPECT_NEAR(trace.FirstYearBalance, 862.51008, 1e-10);
+    // clang-format off
     ExpectShowsPanels(r, {2000.00, 320.00, 2320.00, 716.42, 1603.58, 771.20, 91.31, 2466.09,
                           2000.00, 320.00, 2320.00, 0.00, 2320.00, 0.00, 0.00, 2320.00});
+    // clang-format on
     ExpectRothShape(r);
 }
 
@@ -127,8 +135,10 @@ TEST(ComparisonEdgeCases, RetirementBeforeNowShrinksByTheInversePower)
     EXPECT_NEAR(static_cast<double>(trace.Growth), 0.0116482403, 5e-11);
     EXPECT_EQ(trace.FinalSavingsBalance, r.TaxSavings);
     EXPECT_EQ(r.SavingsEarnings, 0.0);
+    // clang-format off
     ExpectShowsPanels(r, {2000.00, -1976.70, 23.30, 7.19, 16.10, 771.20, 0.00, 787.30,
                           2000.00, -1976.70, 23.30, 0.00, 23.30, 0.00, 0.00, 23.30});
+    // clang-format on
     ExpectRothShape(r);
 }
 
@@ -149,8 +159,8 @@ TEST(ComparisonEdgeCases, AllTaxRatesZero)
 
 TEST(ComparisonEdgeCases, NegativeAmountMirrorsEveryValue)
 {
-    for (auto [now, retire] : {std::pair{35, 65}, std::pair{65, 65}, std::pair{64, 65}, std::pair{65, 35},
-                               std::pair{0, 99}}) {
+    for (auto [now, retire] :
+         {std::pair{35, 65}, std::pair{65, 65}, std::pair{64, 65}, std::pair{65, 35}, std::pair{0, 99}}) {
         ComparisonInputs in = WithAges(now, retire);
         const ComparisonResults positive = ComputeComparison(in);
         in.Amount = -in.Amount;

@@ -23,7 +23,10 @@ struct Row {
     fixtures::Texts texts;
 };
 
-std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.name; }
+std::ostream& operator<<(std::ostream& os, const Row& row)
+{
+    return os << row.name;
+}
 
 std::array<double, 7> OrdinaryValues(const reference::Outcome& o)
 {
@@ -36,7 +39,10 @@ std::array<double, 7> OrdinaryValues(const ComparisonResults& r)
 }
 
 // Whole cents, half away from zero, of the exact value (exact: v * 100 fits in extended).
-long double Cents(double v) { return std::roundl(static_cast<long double>(v) * 100.0L); }
+long double Cents(double v)
+{
+    return std::roundl(static_cast<long double>(v) * 100.0L);
+}
 
 class ExtendedSteps : public testing::TestWithParam<Row> {};
 
@@ -54,7 +60,8 @@ TEST_P(ExtendedSteps, MatchTheExtendedReferenceBitForBit)
         bitDiffers |= extended[i] != doubled[i];
         centDiffers |= Cents(extended[i]) != Cents(doubled[i]);
     }
-    ASSERT_TRUE(bitDiffers) << "the row does not tell the precisions of " << reference::kStepNames[row.step] << " apart";
+    ASSERT_TRUE(bitDiffers) << "the row does not tell the precisions of " << reference::kStepNames[row.step]
+                            << " apart";
     if (row.changesACent) {
         ASSERT_TRUE(centDiffers) << "the row does not change a cent";
     }
@@ -66,8 +73,8 @@ TEST_P(ExtendedSteps, MatchTheExtendedReferenceBitForBit)
     EXPECT_EQ(program.RothTotal, extended[1]);
 }
 
-using reference::kComparableValue;
 using reference::kCashValue;
+using reference::kComparableValue;
 using reference::kEarnings;
 using reference::kGrowth;
 using reference::kSavingsBalance;
@@ -79,6 +86,7 @@ using reference::kYearCapGains;
 using reference::kYearDividends;
 using reference::kYearTax;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(FoundBySearch, ExtendedSteps, testing::Values(
     Row{"GrowthLastBit", kGrowth, false,
         {U"10.15", U"32.50", U"48.78", U"30.46", U"44.21", U"24.28", U" 6.09", U" 9.18", U"21", U"41",
@@ -138,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(FoundBySearch, ExtendedSteps, testing::Values(
         {U"17.47", U"14.57", U"20.10", U"34.25", U"43.41", U" 8.48", U"15.91", U"37.43", U"24", U"58",
          U"19.98", U" 7.66", U"88535988382.31"}}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The reference itself agrees with the worked example, so it is no copy of a wrong program.
 TEST(ExtendedReference, AgreesWithTheWorkedExample)

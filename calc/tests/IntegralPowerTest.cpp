@@ -9,7 +9,10 @@
 
 namespace {
 
-long double TwoTo(int n) { return std::ldexp(1.0L, n); }
+long double TwoTo(int n)
+{
+    return std::ldexp(1.0L, n);
+}
 
 TEST(IntegralPower, ZeroExponentGivesOne)
 {

@@ -11,7 +11,7 @@
 namespace reference {
 
 enum Step {
-    kGrowth,           // GrowthBase and Growth (and the power's products)
+    kGrowth,  // GrowthBase and Growth (and the power's products)
     kEarnings,
     kTotal,
     kTaxLiability,
@@ -26,15 +26,14 @@ enum Step {
     kStepCount
 };
 
-constexpr const char* kStepNames[kStepCount] = {
-    "Growth", "Earnings", "Total", "TaxLiability", "CashValue", "TaxSavings", "YearCapGains",
-    "YearDividends", "YearTax", "SavingsBalance", "SavingsEarnings", "ComparableValue"};
+constexpr const char* kStepNames[kStepCount] = {"Growth",    "Earnings",       "Total",           "TaxLiability",
+                                                "CashValue", "TaxSavings",     "YearCapGains",    "YearDividends",
+                                                "YearTax",   "SavingsBalance", "SavingsEarnings", "ComparableValue"};
 
 using DoubleSteps = std::bitset<kStepCount>;  // the steps computed in double
 
 // Right-to-left binary power: squares the base, multiplies the result at each set bit.
-template <class T>
-T Power(T base, std::int32_t n)
+template <class T> T Power(T base, std::int32_t n)
 {
     std::int64_t k = n < 0 ? -static_cast<std::int64_t>(n) : n;
     T result = 1;
@@ -58,8 +57,7 @@ struct Outcome {
 };
 
 // f(T{}) computes one step in type T; the step's result is stored as a double.
-template <class F>
-double StepIn(bool inDouble, F f)
+template <class F> double StepIn(bool inDouble, F f)
 {
     return inDouble ? static_cast<double>(f(0.0)) : static_cast<double>(f(0.0L));
 }

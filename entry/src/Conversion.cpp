@@ -11,7 +11,10 @@
 
 namespace {
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
 
 [[noreturn]] void RefuseFloat(std::u32string_view text)
 {

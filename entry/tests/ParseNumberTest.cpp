@@ -20,7 +20,10 @@ struct Accepted {
     bool negative;         // the sign bit, so that negative zero is told from zero
 };
 
-std::ostream& operator<<(std::ostream& os, const Accepted& row) { return os << row.name; }
+std::ostream& operator<<(std::ostream& os, const Accepted& row)
+{
+    return os << row.name;
+}
 
 class ParseNumberAccepts : public testing::TestWithParam<Accepted> {};
 
@@ -32,31 +35,33 @@ TEST_P(ParseNumberAccepts, GivesTheValue)
     EXPECT_EQ(std::signbit(value), row.negative);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grammar, ParseNumberAccepts, testing::Values(
-    Accepted{"CanonicalRate", U" 4.00", U'.', 4.0L, false},
-    Accepted{"CanonicalAmount", U"       2000.00", U'.', 2000.0L, false},
-    Accepted{"IntegerWithoutPoint", U"36", U'.', 36.0L, false},
-    Accepted{"PointAloneIsZero", U".", U'.', 0.0L, false},
-    Accepted{"EmptyFieldOfBlanksAroundThePointIsZero", U"  .  ", U'.', 0.0L, false},
-    Accepted{"MinusPointIsNegativeZero", U"-.", U'.', 0.0L, true},
-    Accepted{"MinusZeroIsNegativeZero", U"-0.00", U'.', 0.0L, true},
-    Accepted{"PlusZeroIsZero", U"+0.00", U'.', 0.0L, false},
-    Accepted{"LeadingAndTrailingSpaces", U"   -5.5  ", U'.', -5.5L, true},
-    Accepted{"PlusSign", U"+5.", U'.', 5.0L, false},
-    Accepted{"FractionOnly", U".25", U'.', 0.25L, false},
-    Accepted{"PointWithoutFraction", U"7.", U'.', 7.0L, false},
-    Accepted{"LeadingZeros", U"0000012.50", U'.', 12.5L, false},
-    Accepted{"WidestRate", U"99.99", U'.', 9999.0L / 100.0L, false},
-    Accepted{"NarrowestNegativeRate", U"-9.99", U'.', -999.0L / 100.0L, true},
-    Accepted{"WidestAmount", U"99999999999.99", U'.', 9999999999999.0L / 100.0L, false},
-    Accepted{"NegativeWidestAmount", U"-9999999999.99", U'.', -999999999999.0L / 100.0L, true},
-    Accepted{"CommaSeparator", U" 4,25", U',', 425.0L / 100.0L, false},
-    Accepted{"CommaSeparatorAlone", U",", U',', 0.0L, false},
-    Accepted{"CommaSeparatorMinusAlone", U"-,", U',', 0.0L, true},
-    Accepted{"CommaSeparatorWithSpaces", U"  -12,5 ", U',', -125.0L / 10.0L, true},
-    // Longer than 19 digits: still the correctly rounded value of the exact decimal.
-    Accepted{"TwentyDigitsRoundCorrectly", U"18446744073709551617", U'.', 18446744073709551616.0L, false},
-    Accepted{"ManyFractionZeros", U"1.5000000000000000000000000000000", U'.', 1.5L, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, ParseNumberAccepts,
+    testing::Values(Accepted{"CanonicalRate", U" 4.00", U'.', 4.0L, false},
+                    Accepted{"CanonicalAmount", U"       2000.00", U'.', 2000.0L, false},
+                    Accepted{"IntegerWithoutPoint", U"36", U'.', 36.0L, false},
+                    Accepted{"PointAloneIsZero", U".", U'.', 0.0L, false},
+                    Accepted{"EmptyFieldOfBlanksAroundThePointIsZero", U"  .  ", U'.', 0.0L, false},
+                    Accepted{"MinusPointIsNegativeZero", U"-.", U'.', 0.0L, true},
+                    Accepted{"MinusZeroIsNegativeZero", U"-0.00", U'.', 0.0L, true},
+                    Accepted{"PlusZeroIsZero", U"+0.00", U'.', 0.0L, false},
+                    Accepted{"LeadingAndTrailingSpaces", U"   -5.5  ", U'.', -5.5L, true},
+                    Accepted{"PlusSign", U"+5.", U'.', 5.0L, false},
+                    Accepted{"FractionOnly", U".25", U'.', 0.25L, false},
+                    Accepted{"PointWithoutFraction", U"7.", U'.', 7.0L, false},
+                    Accepted{"LeadingZeros", U"0000012.50", U'.', 12.5L, false},
+                    Accepted{"WidestRate", U"99.99", U'.', 9999.0L / 100.0L, false},
+                    Accepted{"NarrowestNegativeRate", U"-9.99", U'.', -999.0L / 100.0L, true},
+                    Accepted{"WidestAmount", U"99999999999.99", U'.', 9999999999999.0L / 100.0L, false},
+                    Accepted{"NegativeWidestAmount", U"-9999999999.99", U'.', -999999999999.0L / 100.0L, true},
+                    Accepted{"CommaSeparator", U" 4,25", U',', 425.0L / 100.0L, false},
+                    Accepted{"CommaSeparatorAlone", U",", U',', 0.0L, false},
+                    Accepted{"CommaSeparatorMinusAlone", U"-,", U',', 0.0L, true},
+                    Accepted{"CommaSeparatorWithSpaces", U"  -12,5 ", U',', -125.0L / 10.0L, true},
+                    // Longer than 19 digits: still the correctly rounded value of the exact decimal.
+                    Accepted{"TwentyDigitsRoundCorrectly", U"18446744073709551617", U'.', 18446744073709551616.0L,
+                             false},
+                    Accepted{"ManyFractionZeros", U"1.5000000000000000000000000000000", U'.', 1.5L, false}),
     [](const testing::TestParamInfo<Accepted>& info) { return std::string(info.param.name); });
 
 struct Refused {
@@ -65,7 +70,10 @@ struct Refused {
     char32_t sep;
 };
 
-std::ostream& operator<<(std::ostream& os, const Refused& row) { return os << row.name; }
+std::ostream& operator<<(std::ostream& os, const Refused& row)
+{
+    return os << row.name;
+}
 
 class ParseNumberRefuses : public testing::TestWithParam<Refused> {};
 
@@ -80,28 +88,20 @@ TEST_P(ParseNumberRefuses, QuotingTheWholeText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Grammar, ParseNumberRefuses, testing::Values(
-    Refused{"Empty", U"", U'.'},
-    Refused{"SpacesOnly", U"     ", U'.'},
-    Refused{"LoneMinus", U"-", U'.'},
-    Refused{"LonePlus", U"+", U'.'},
-    Refused{"LoneMinusWithSpaces", U"  -  ", U'.'},
-    Refused{"SpaceBetweenSignAndDigits", U"- 5.00", U'.'},
-    Refused{"SpaceInsideTheNumber", U"5 .5", U'.'},
-    Refused{"SpaceInsideTheDigits", U"2500   2000.00", U'.'},
-    Refused{"SecondSign", U"--5", U'.'},
-    Refused{"PlusThenMinus", U"+-.", U'.'},
-    Refused{"SignAfterDigit", U"5-.", U'.'},
-    Refused{"SignAtTheEnd", U"5.00-", U'.'},
-    Refused{"TrailingGarbage", U"5.00x", U'.'},
-    Refused{"SecondPoint", U"1.2.3", U'.'},
-    Refused{"TabIsNoSpace", U"\t5.00", U'.'},
-    Refused{"ExponentIsNotAccepted", U"1e5", U'.'},
-    Refused{"PointWhenTheSeparatorIsComma", U" 4.00", U','},
-    Refused{"CommaWhenTheSeparatorIsPoint", U" 4,00", U'.'},
-    Refused{"CommaSeparatorLoneMinus", U"-", U','},
-    Refused{"CommaSeparatorSpaceInside", U"4, 5", U','},
-    Refused{"NonAsciiTextIsQuotedInUtf8", U"5\u00e9\u20ac", U'.'}),
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, ParseNumberRefuses,
+    testing::Values(
+        Refused{"Empty", U"", U'.'}, Refused{"SpacesOnly", U"     ", U'.'}, Refused{"LoneMinus", U"-", U'.'},
+        Refused{"LonePlus", U"+", U'.'}, Refused{"LoneMinusWithSpaces", U"  -  ", U'.'},
+        Refused{"SpaceBetweenSignAndDigits", U"- 5.00", U'.'}, Refused{"SpaceInsideTheNumber", U"5 .5", U'.'},
+        Refused{"SpaceInsideTheDigits", U"2500   2000.00", U'.'}, Refused{"SecondSign", U"--5", U'.'},
+        Refused{"PlusThenMinus", U"+-.", U'.'}, Refused{"SignAfterDigit", U"5-.", U'.'},
+        Refused{"SignAtTheEnd", U"5.00-", U'.'}, Refused{"TrailingGarbage", U"5.00x", U'.'},
+        Refused{"SecondPoint", U"1.2.3", U'.'}, Refused{"TabIsNoSpace", U"\t5.00", U'.'},
+        Refused{"ExponentIsNotAccepted", U"1e5", U'.'}, Refused{"PointWhenTheSeparatorIsComma", U" 4.00", U','},
+        Refused{"CommaWhenTheSeparatorIsPoint", U" 4,00", U'.'}, Refused{"CommaSeparatorLoneMinus", U"-", U','},
+        Refused{"CommaSeparatorSpaceInside", U"4, 5", U','},
+        Refused{"NonAsciiTextIsQuotedInUtf8", U"5\u00e9\u20ac", U'.'}),
     [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
 TEST(ParseNumberMessage, QuotesTheTextAsUtf8)
@@ -123,8 +123,8 @@ TEST(ParseNumberExactness, AmountsAreCorrectlyRoundedInExtended)
     for (int i = 0; i < 20000; ++i) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         const std::uint64_t cents = (state >> 11) % 10000000000000ULL;  // up to 13 digits
-        std::string text = std::to_string(cents / 100) + "." + (cents % 100 < 10 ? "0" : "") +
-                           std::to_string(cents % 100);
+        std::string text =
+            std::to_string(cents / 100) + "." + (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100);
         const long double value = ParseNumber(std::u32string(text.begin(), text.end()), U'.');
         // value = m * 2^e with a 64-bit m; check 2 * |m * 2^e * 100 - cents| <= 2^e * 100
         // (half an ulp) exactly, in 128-bit integers scaled by 2^-e.
@@ -138,7 +138,7 @@ TEST(ParseNumberExactness, AmountsAreCorrectlyRoundedInExtended)
         const auto m = static_cast<Uint128>(std::ldexp(fraction, 64));
         ASSERT_LT(e, 0);
         ASSERT_GT(e, -100);
-        const Uint128 lhs = m * 100;                            // value*100 / 2^e
+        const Uint128 lhs = m * 100;                              // value*100 / 2^e
         const Uint128 rhs = static_cast<Uint128>(cents) << (-e);  // cents / 2^e
         const Uint128 diff = lhs > rhs ? lhs - rhs : rhs - lhs;
         EXPECT_LE(2 * diff, static_cast<Uint128>(100)) << text;

@@ -11,13 +11,16 @@
 
 namespace {
 
-std::u32string U32(const std::string& s) { return std::u32string(s.begin(), s.end()); }
+std::u32string U32(const std::string& s)
+{
+    return std::u32string(s.begin(), s.end());
+}
 
 // The form's default field texts, MaskEdit1 .. MaskEdit13, as the fields return them.
 ComparisonFieldTexts DefaultTexts()
 {
-    return {U"36.00", U"28.00", U"20.00", U"20.00", U" 4.00", U" 4.00", U" 4.00", U" 4.00",
-            U"35",    U"65",    U"14.00", U" 2.00", U"       2000.00"};
+    return {U"36.00", U"28.00", U"20.00", U"20.00", U" 4.00", U" 4.00",         U" 4.00",
+            U" 4.00", U"35",    U"65",    U"14.00", U" 2.00", U"       2000.00"};
 }
 
 // The extended value nearest to 0.01, built from integers: round(2^70 / 100) * 2^-70
@@ -40,7 +43,10 @@ bool SameBits(const ComparisonResults& a, const ComparisonResults& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-double Scaled(long double percent) { return static_cast<double>(percent * NearestExtendedHundredth()); }
+double Scaled(long double percent)
+{
+    return static_cast<double>(percent * NearestExtendedHundredth());
+}
 
 TEST(ReadComparisonInputs, DefaultTextsGiveTheDefaultInputs)
 {

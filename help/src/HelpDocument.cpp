@@ -100,7 +100,8 @@ void AppendSpans(QList<HelpSpan>& spans, const Segment& segment)
         appendText(text.mid(pos, open - pos));
         const qsizetype close = text.indexOf(QStringLiteral("]]"), open + 2);
         if (close < 0)
-            Refuse(segment.line, QStringLiteral("a link opened with \"[[\" is not closed with \"]]\" on the same line"));
+            Refuse(segment.line,
+                   QStringLiteral("a link opened with \"[[\" is not closed with \"]]\" on the same line"));
         const QString inner = text.mid(open + 2, close - open - 2);
         const qsizetype bar = inner.indexOf(u'|');
         const QString target = (bar < 0 ? inner : inner.left(bar)).trimmed();
@@ -132,7 +133,8 @@ public:
         m_lastLine = static_cast<int>(lines.size());
         FinishTopic();
         if (m_topics.isEmpty())
-            Refuse(m_lastLine, QStringLiteral("the file defines no topic; a topic begins with a line \"== NUMBER TITLE\""));
+            Refuse(m_lastLine,
+                   QStringLiteral("the file defines no topic; a topic begins with a line \"== NUMBER TITLE\""));
         ResolveLinks();
         return std::move(m_topics);
     }
@@ -206,8 +208,8 @@ private:
         QString text = line.trimmed();
         if (text.startsWith(u'\\'))
             text.remove(0, 1);  // a text line that would otherwise read as markup
-        const bool continuesItem = m_pending && m_pending->kind == HelpBlock::Kind::ListItem
-                                   && line.startsWith(QStringLiteral("  "));
+        const bool continuesItem =
+            m_pending && m_pending->kind == HelpBlock::Kind::ListItem && line.startsWith(QStringLiteral("  "));
         if (m_pending && m_pending->kind == HelpBlock::Kind::ListItem && !continuesItem)
             FlushBlock();
         if (!m_pending)
@@ -243,7 +245,8 @@ private:
     void RequireTopic(int number) const
     {
         if (!m_topic)
-            Refuse(number, QStringLiteral("text before the first topic; a topic begins with a line \"== NUMBER TITLE\""));
+            Refuse(number,
+                   QStringLiteral("text before the first topic; a topic begins with a line \"== NUMBER TITLE\""));
     }
 
     void FlushBlock()
@@ -293,8 +296,9 @@ private:
             HelpSpan& span = byNumber.value(ref.topic)->blocks[ref.block].spans[ref.span];
             const HelpTopic* target = byNumber.value(span.link);
             if (!target)
-                Refuse(ref.line, QStringLiteral("the link to topic %1 leads nowhere: the file defines no topic %1")
-                                     .arg(span.link));
+                Refuse(
+                    ref.line,
+                    QStringLiteral("the link to topic %1 leads nowhere: the file defines no topic %1").arg(span.link));
             if (span.text.isEmpty())
                 span.text = target->title;
         }

@@ -6,8 +6,7 @@
 #include "HelpViewerWindow.h"
 
 HelpViewerServer::HelpViewerServer(HelpViewerWindow& window, QObject* parent)
-    : QObject(parent),
-      m_window(window),
+    : QObject(parent), m_window(window),
       m_server(new help_channel::Server([this](const help_protocol::Request& request) { return Serve(request); }, this))
 {
 }
@@ -25,8 +24,9 @@ help_protocol::Answer HelpViewerServer::Serve(const help_protocol::Request& requ
         return OkAnswer{};
     }
     if (std::holds_alternative<StatusRequest>(request)) {
-        return StatusAnswer{m_window.CurrentTopic(), m_window.CurrentTitle(), m_window.isVisible(),
-                            QCoreApplication::applicationPid(), m_window.FilePath(), m_window.Problem()};
+        return StatusAnswer{m_window.CurrentTopic(), m_window.CurrentTitle(),
+                            m_window.isVisible(),    QCoreApplication::applicationPid(),
+                            m_window.FilePath(),     m_window.Problem()};
     }
     // Quit: the answer goes out first, then the event loop ends.
     QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });

@@ -17,7 +17,7 @@ namespace {
 // Longer titles are cut in the topic list, which lays out and draws each title whole,
 // time and again, while no pane is wide enough to show more.
 constexpr qsizetype kMaxListedTitle = 200;
-}
+}  // namespace
 
 HelpViewerWindow::HelpViewerWindow(QStringList folders, QWidget* parent)
     : QWidget(parent), m_folders(std::move(folders)), m_list(new QListWidget), m_text(new QTextBrowser)

@@ -28,8 +28,8 @@ public:
     // What the window shows now.
     std::int32_t CurrentTopic() const { return m_topic; }  // 0 while a problem is shown
     QString CurrentTitle() const;
-    QString Problem() const { return m_problem; }          // empty while a topic is shown
-    QString FilePath() const { return m_path; }            // the file found, if any
+    QString Problem() const { return m_problem; }  // empty while a topic is shown
+    QString FilePath() const { return m_path; }    // the file found, if any
 
     QListWidget* TopicList() const { return m_list; }
     QTextBrowser* TextPane() const { return m_text; }

@@ -77,25 +77,24 @@ private slots:
 
     void paragraphsListsHeadingsAndLinks()
     {
-        const HelpParser::Result result = Parse(
-            "TALLIMER HELP 1\n"
-            "# a comment before the first topic\n"
-            "\n"
-            "== 10 The overview\n"
-            "First line\n"
-            "  and its continuation.\n"
-            "# a comment inside the paragraph\n"
-            "still the same paragraph, see [[20]].\n"
-            "\n"
-            "=== A heading\n"
-            "- one item with [[20|a link]]\n"
-            "  that goes on\n"
-            "- two\n"
-            "After the list.\n"
-            "\n"
-            "\\- not an item, \\# not a comment\n"
-            "== 20 The other topic\n"
-            "Back to [[10]].\n");
+        const HelpParser::Result result = Parse("TALLIMER HELP 1\n"
+                                                "# a comment before the first topic\n"
+                                                "\n"
+                                                "== 10 The overview\n"
+                                                "First line\n"
+                                                "  and its continuation.\n"
+                                                "# a comment inside the paragraph\n"
+                                                "still the same paragraph, see [[20]].\n"
+                                                "\n"
+                                                "=== A heading\n"
+                                                "- one item with [[20|a link]]\n"
+                                                "  that goes on\n"
+                                                "- two\n"
+                                                "After the list.\n"
+                                                "\n"
+                                                "\\- not an item, \\# not a comment\n"
+                                                "== 20 The other topic\n"
+                                                "Back to [[10]].\n");
         QVERIFY2(result.document, qPrintable(result.error.Text()));
         const auto& topics = result.document->Topics();
         QCOMPARE(topics.size(), 2);
@@ -105,7 +104,8 @@ private slots:
         const auto& blocks = topics[0].blocks;
         QCOMPARE(blocks.size(), 6);
         QCOMPARE(blocks[0].kind, HelpBlock::Kind::Paragraph);
-        QCOMPARE(Plain(blocks[0]), QStringLiteral("First line and its continuation. still the same paragraph, see The other topic."));
+        QCOMPARE(Plain(blocks[0]),
+                 QStringLiteral("First line and its continuation. still the same paragraph, see The other topic."));
         QCOMPARE(blocks[0].spans[1].link, 20);  // a link without text shows its topic's title
         QCOMPARE(blocks[1].kind, HelpBlock::Kind::Heading);
         QCOMPARE(Plain(blocks[1]), QStringLiteral("A heading"));
@@ -118,7 +118,8 @@ private slots:
         QCOMPARE(Plain(blocks[5]), QStringLiteral("- not an item, \\# not a comment"));
 
         const QString html = RenderTopicHtml(topics[0]);
-        QVERIFY(html.contains(QStringLiteral("<ul>\n<li>one item with <a href=\"topic:20\">a link</a> that goes on</li>\n<li>two</li>\n</ul>")));
+        QVERIFY(html.contains(QStringLiteral(
+            "<ul>\n<li>one item with <a href=\"topic:20\">a link</a> that goes on</li>\n<li>two</li>\n</ul>")));
         QVERIFY(html.contains(QStringLiteral("<h3>A heading</h3>")));
     }
 
@@ -144,18 +145,18 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("reason");
         QTest::newRow("empty") << QByteArray() << 1 << QStringLiteral("the file is empty");
-        QTest::newRow("another kind of file") << QByteArray("{\\rtf1\\ansi\n") << 1
-                                              << QStringLiteral("not a Tallimer help file");
+        QTest::newRow("another kind of file")
+            << QByteArray("{\\rtf1\\ansi\n") << 1 << QStringLiteral("not a Tallimer help file");
         QTest::newRow("a later version") << QByteArray("TALLIMER HELP 2\n== 1 A\nx\n") << 1
                                          << QStringLiteral("format version \"2\" is not one this viewer reads");
         QTest::newRow("no topic") << QByteArray("TALLIMER HELP 1\n# nothing\n") << 2
                                   << QStringLiteral("the file defines no topic");
-        QTest::newRow("text before the first topic") << QByteArray("TALLIMER HELP 1\nHello\n== 1 A\nx\n") << 2
-                                                     << QStringLiteral("text before the first topic");
+        QTest::newRow("text before the first topic")
+            << QByteArray("TALLIMER HELP 1\nHello\n== 1 A\nx\n") << 2 << QStringLiteral("text before the first topic");
         QTest::newRow("topic line without blank") << QByteArray("TALLIMER HELP 1\n==10 A\nx\n") << 2
                                                   << QStringLiteral("a topic line must read \"== NUMBER TITLE\"");
-        QTest::newRow("topic line without number") << QByteArray("TALLIMER HELP 1\n==   \nx\n") << 2
-                                                   << QStringLiteral("a topic line must read");
+        QTest::newRow("topic line without number")
+            << QByteArray("TALLIMER HELP 1\n==   \nx\n") << 2 << QStringLiteral("a topic line must read");
         QTest::newRow("a word for a number") << QByteArray("TALLIMER HELP 1\n== ten Overview\nx\n") << 2
                                              << QStringLiteral("\"ten\" is not a topic number");
         QTest::newRow("topic 0") << QByteArray("TALLIMER HELP 1\n== 0 Zero\nx\n") << 2
@@ -168,30 +169,31 @@ private slots:
                                   << QStringLiteral("topic 310 has no title");
         QTest::newRow("the same number twice") << QByteArray("TALLIMER HELP 1\n== 330 A\nx\n\n== 330 B\ny\n") << 5
                                                << QStringLiteral("topic 330 is already defined on line 2");
-        QTest::newRow("a topic without text") << QByteArray("TALLIMER HELP 1\n== 1 A\n# only a comment\n== 2 B\nx\n") << 2
-                                              << QStringLiteral("topic 1 has no text");
-        QTest::newRow("the last topic without text") << QByteArray("TALLIMER HELP 1\n== 1 A\nx\n== 2 B\n\n") << 4
-                                                     << QStringLiteral("topic 2 has no text");
+        QTest::newRow("a topic without text") << QByteArray("TALLIMER HELP 1\n== 1 A\n# only a comment\n== 2 B\nx\n")
+                                              << 2 << QStringLiteral("topic 1 has no text");
+        QTest::newRow("the last topic without text")
+            << QByteArray("TALLIMER HELP 1\n== 1 A\nx\n== 2 B\n\n") << 4 << QStringLiteral("topic 2 has no text");
         QTest::newRow("a link to nowhere") << QByteArray("TALLIMER HELP 1\n== 1 A\nfirst\nsee [[395]]\n") << 4
                                            << QStringLiteral("the link to topic 395 leads nowhere");
         QTest::newRow("an open link") << QByteArray("TALLIMER HELP 1\n== 1 A\nsee [[1|here\n") << 3
                                       << QStringLiteral("is not closed with \"]]\" on the same line");
         QTest::newRow("a link without number") << QByteArray("TALLIMER HELP 1\n== 1 A\nsee [[here]]\n") << 3
                                                << QStringLiteral("\"[[here]]\" is not a link");
-        QTest::newRow("a link with empty text") << QByteArray("TALLIMER HELP 1\n== 1 A\nsee [[1|]]\n") << 3
-                                                << QStringLiteral("\"[[1|]]\" is not a link");
+        QTest::newRow("a link with empty text")
+            << QByteArray("TALLIMER HELP 1\n== 1 A\nsee [[1|]]\n") << 3 << QStringLiteral("\"[[1|]]\" is not a link");
         QTest::newRow("an empty heading") << QByteArray("TALLIMER HELP 1\n== 1 A\nx\n===\n") << 4
                                           << QStringLiteral("a heading line \"===\" needs its text");
-        QTest::newRow("an empty list item") << QByteArray("TALLIMER HELP 1\n== 1 A\n-\n") << 3
-                                            << QStringLiteral("a list item \"- \" needs its text");
+        QTest::newRow("an empty list item")
+            << QByteArray("TALLIMER HELP 1\n== 1 A\n-\n") << 3 << QStringLiteral("a list item \"- \" needs its text");
         QTest::newRow("not UTF-8") << QByteArray("TALLIMER HELP 1\n== 1 A\nok\nLatin-1 caf\xE9\n") << 4
                                    << QStringLiteral("not valid UTF-8");
-        QTest::newRow("a NUL byte") << QByteArray("TALLIMER HELP 1\n== 1 A\nbro") + QByteArray(1, '\0') + QByteArray("ken\n") << 3
-                                    << QStringLiteral("control character U+0000");
+        QTest::newRow("a NUL byte") << QByteArray("TALLIMER HELP 1\n== 1 A\nbro") + QByteArray(1, '\0')
+                                           + QByteArray("ken\n")
+                                    << 3 << QStringLiteral("control character U+0000");
         QTest::newRow("binary garbage") << QByteArray("TALLIMER HELP 1\n\x01\x02\x03\n") << 2
                                         << QStringLiteral("control character U+0001");
-        QTest::newRow("a cut-off UTF-8 sequence") << QByteArray("TALLIMER HELP 1\n== 1 A\n\xE2\x82") << 3
-                                                  << QStringLiteral("not valid UTF-8");
+        QTest::newRow("a cut-off UTF-8 sequence")
+            << QByteArray("TALLIMER HELP 1\n== 1 A\n\xE2\x82") << 3 << QStringLiteral("not valid UTF-8");
     }
 
     void damagedFilesAreRefusedWithTheLineAndTheReason()
@@ -233,17 +235,24 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("message");
         const QString excerpt = QString(kMaxQuoted, u'[') + u'\u2026';
-        QTest::newRow("a 170 kB line of [[") << HugeBadLinkFile() << 3
-                                            << QStringLiteral("\"[[%1]]\" is not a link; write [[NUMBER]] or [[NUMBER|text]]").arg(excerpt);
-        QTest::newRow("a huge topic number") << QByteArray("TALLIMER HELP 1\n== ") + QByteArray(200000, '7') + " A\nx\n" << 2
-                                             << QStringLiteral("\"%1\u2026\" is not a topic number (a whole number from 1 to 2147483647)")
-                                                    .arg(QString(kMaxQuoted, u'7'));
-        QTest::newRow("a huge version") << QByteArray("TALLIMER HELP ") + QByteArray(200000, '9') + "\n== 1 A\nx\n" << 1
-                                        << QStringLiteral("format version \"%1\u2026\" is not one this viewer reads (it reads version 1)")
-                                               .arg(QString(kMaxQuoted, u'9'));
-        QTest::newRow("a short piece is quoted whole") << QByteArray("TALLIMER HELP 1\n== 1 A\nsee [[") + QByteArray(kMaxQuoted - 2, 'a') + "]]\n" << 3
-                                                       << QStringLiteral("\"[[%1]]\" is not a link; write [[NUMBER]] or [[NUMBER|text]]")
-                                                              .arg(QString(kMaxQuoted - 2, u'a'));
+        QTest::newRow("a 170 kB line of [[")
+            << HugeBadLinkFile() << 3
+            << QStringLiteral("\"[[%1]]\" is not a link; write [[NUMBER]] or [[NUMBER|text]]").arg(excerpt);
+        QTest::newRow("a huge topic number")
+            << QByteArray("TALLIMER HELP 1\n== ") + QByteArray(200000, '7') + " A\nx\n"
+            << 2
+            << QStringLiteral("\"%1\u2026\" is not a topic number (a whole number from 1 to 2147483647)")
+                   .arg(QString(kMaxQuoted, u'7'));
+        QTest::newRow("a huge version")
+            << QByteArray("TALLIMER HELP ") + QByteArray(200000, '9') + "\n== 1 A\nx\n"
+            << 1
+            << QStringLiteral("format version \"%1\u2026\" is not one this viewer reads (it reads version 1)")
+                   .arg(QString(kMaxQuoted, u'9'));
+        QTest::newRow("a short piece is quoted whole")
+            << QByteArray("TALLIMER HELP 1\n== 1 A\nsee [[") + QByteArray(kMaxQuoted - 2, 'a') + "]]\n"
+            << 3
+            << QStringLiteral("\"[[%1]]\" is not a link; write [[NUMBER]] or [[NUMBER|text]]")
+                   .arg(QString(kMaxQuoted - 2, u'a'));
     }
 
     void hugePiecesAreQuotedInShort()
@@ -331,8 +340,9 @@ private slots:
         QVERIFY(LongestUnbroken(RenderTopicHtml(result.document->Topics().first())) < 1000);
         const QString problem = RenderProblemHtml(QStringLiteral("first\n") + QString(100000, u'p'));
         QVERIFY(LongestUnbroken(problem) < 1000);
-        QCOMPARE(QString(problem).remove(kZeroWidthSpace),
-                 QStringLiteral("<h2>Help is not available</h2>\n<p>first</p>\n<p>%1</p>\n").arg(QString(100000, u'p')));
+        QCOMPARE(
+            QString(problem).remove(kZeroWidthSpace),
+            QStringLiteral("<h2>Help is not available</h2>\n<p>first</p>\n<p>%1</p>\n").arg(QString(100000, u'p')));
     }
 
     // Every way of cutting the shipped file short is either read or refused, never a crash.

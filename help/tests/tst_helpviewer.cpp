@@ -30,18 +30,18 @@ void WriteFile(const QString& path, const QByteArray& text)
 }
 
 // Asks on another thread, while this one goes on handling the viewer's events.
-template <class Result, class Call>
-Result FromAnotherThread(Call call)
+template <class Result, class Call> Result FromAnotherThread(Call call)
 {
     auto future = std::async(std::launch::async, call);
-    [[maybe_unused]] const bool answered =
-        QTest::qWaitFor([&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 10000);
+    [[maybe_unused]] const bool answered = QTest::qWaitFor(
+        [&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 10000);
     return future.get();
 }
 
 help_channel::Reply AskFromAnotherThread(const QString& channel, const help_protocol::Request& request)
 {
-    return FromAnotherThread<help_channel::Reply>([channel, request] { return help_channel::Ask(channel, request, 5000); });
+    return FromAnotherThread<help_channel::Reply>(
+        [channel, request] { return help_channel::Ask(channel, request, 5000); });
 }
 
 }  // namespace
@@ -96,7 +96,8 @@ private slots:
         QDir::setCurrent(previous);
 
         QCOMPARE(missing.CurrentTopic(), 0);
-        QVERIFY2(missing.Problem().contains(QStringLiteral("\"Roth.hlp\" was not found")), qPrintable(missing.Problem()));
+        QVERIFY2(missing.Problem().contains(QStringLiteral("\"Roth.hlp\" was not found")),
+                 qPrintable(missing.Problem()));
         QVERIFY(missing.Problem().contains(first.path()));
         QCOMPARE(missing.TopicList()->count(), 0);
         QVERIFY(missing.isVisible());  // the viewer's own window says what is wrong
@@ -127,7 +128,8 @@ private slots:
         HelpViewerWindow window({dir.path()});
         window.ShowRequest(QStringLiteral("Roth.hlp"), QStringLiteral("10"));
         QCOMPARE(window.CurrentTopic(), 0);
-        QVERIFY2(window.Problem().contains(QStringLiteral("is damaged and cannot be shown")), qPrintable(window.Problem()));
+        QVERIFY2(window.Problem().contains(QStringLiteral("is damaged and cannot be shown")),
+                 qPrintable(window.Problem()));
         QVERIFY(window.Problem().contains(QStringLiteral("line 4: topic 10 is already defined on line 2")));
         QCOMPARE(window.TopicList()->count(), 0);
         QVERIFY(window.TextPane()->toPlainText().contains(QStringLiteral("line 4")));
@@ -150,7 +152,8 @@ private slots:
         QCOMPARE(document->toPlainText().remove(u'\u200B').trimmed(), QStringLiteral("Huge\n") + word);
         // Wrapped to the pane: far taller than wide, and no wider than the pane.
         const QSizeF size = document->documentLayout()->documentSize();
-        QVERIFY2(size.height() > 1000 * window.TextPane()->fontMetrics().height(), qPrintable(QString::number(size.height())));
+        QVERIFY2(size.height() > 1000 * window.TextPane()->fontMetrics().height(),
+                 qPrintable(QString::number(size.height())));
         QVERIFY(size.width() <= window.TextPane()->viewport()->width());
         QVERIFY(window.TextPane()->verticalScrollBar()->maximum() > 0);
         window.TextPane()->verticalScrollBar()->setValue(window.TextPane()->verticalScrollBar()->maximum() / 2);
@@ -190,7 +193,8 @@ private slots:
         QCOMPARE(window.CurrentTopic(), 0);
         QVERIFY2(window.Problem().contains(QStringLiteral("line 3: \"[[[[[[")), qPrintable(window.Problem().left(300)));
         QVERIFY(window.Problem().contains(QStringLiteral("\u2026]]\" is not a link")));
-        QVERIFY2(window.Problem().size() < 300 + dir.path().size(), qPrintable(QString::number(window.Problem().size())));
+        QVERIFY2(window.Problem().size() < 300 + dir.path().size(),
+                 qPrintable(QString::number(window.Problem().size())));
         QVERIFY(window.TextPane()->toPlainText().contains(QStringLiteral("is not a link")));
         QVERIFY(window.TextPane()->toPlainText().size() < 400 + dir.path().size());
     }
@@ -242,7 +246,8 @@ private slots:
         HelpViewerServer second(other);
         QVERIFY(!second.Listen(channel));  // one viewer per channel
 
-        const help_channel::Reply shown = AskFromAnotherThread(channel, help_protocol::ShowRequest{QStringLiteral("380"), QStringLiteral("Roth.hlp")});
+        const help_channel::Reply shown = AskFromAnotherThread(
+            channel, help_protocol::ShowRequest{QStringLiteral("380"), QStringLiteral("Roth.hlp")});
         QVERIFY(shown.connected);
         QVERIFY(shown.answer);
         QVERIFY(std::holds_alternative<help_protocol::OkAnswer>(*shown.answer));
@@ -269,7 +274,8 @@ private slots:
     void aChannelLeftBehindIsTakenOver()
     {
         // A socket file that nobody listens on, as a viewer that was killed leaves it.
-        const QString path = QDir::tempPath() + QStringLiteral("/tallimer-help-test-stale-%1").arg(QCoreApplication::applicationPid());
+        const QString path =
+            QDir::tempPath() + QStringLiteral("/tallimer-help-test-stale-%1").arg(QCoreApplication::applicationPid());
         QFile::remove(path);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         QVERIFY(fd >= 0);
@@ -284,7 +290,8 @@ private slots:
         HelpViewerWindow window({BuiltFolder()});
         HelpViewerServer server(window);
         QVERIFY(server.Listen(path));
-        const help_channel::Reply shown = AskFromAnotherThread(path, help_protocol::ShowRequest{QStringLiteral("10"), QStringLiteral("Roth.hlp")});
+        const help_channel::Reply shown =
+            AskFromAnotherThread(path, help_protocol::ShowRequest{QStringLiteral("10"), QStringLiteral("Roth.hlp")});
         QVERIFY(shown.answer);
         QCOMPARE(window.CurrentTopic(), 10);
     }

@@ -36,7 +36,11 @@ QString Describe(const std::optional<StatusAnswer>& s)
     if (!s)
         return QStringLiteral("no status");
     return QStringLiteral("topic %1, title %2, visible %3, pid %4, file %5, problem %6")
-        .arg(s->topic).arg(s->title).arg(s->visible).arg(s->pid).arg(s->file, s->problem);
+        .arg(s->topic)
+        .arg(s->title)
+        .arg(s->visible)
+        .arg(s->pid)
+        .arg(s->file, s->problem);
 }
 
 }  // namespace
@@ -59,17 +63,20 @@ class TestViewerProcess final : public QObject {
 
     void WaitForStatus(const std::function<bool(const StatusAnswer&)>& done)
     {
-        QVERIFY2(QTest::qWaitFor([&] {
-                     const std::optional<StatusAnswer> s = Status(m_channel);
-                     return s && done(*s);
-                 }, 20000),
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const std::optional<StatusAnswer> s = Status(m_channel);
+                         return s && done(*s);
+                     },
+                     20000),
                  qPrintable(Describe(Status(m_channel))));
     }
 
 private slots:
     void init()
     {
-        m_channel = QStringLiteral("tallimer-help-test-process-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_count);
+        m_channel =
+            QStringLiteral("tallimer-help-test-process-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_count);
     }
 
     void cleanup()
@@ -91,7 +98,9 @@ private slots:
         decoy.close();
 
         QProcess first;
-        StartViewer(first, {QStringLiteral("--channel"), m_channel, QStringLiteral("--"), QStringLiteral("Roth.hlp"), QStringLiteral("310")},
+        StartViewer(first,
+                    {QStringLiteral("--channel"), m_channel, QStringLiteral("--"), QStringLiteral("Roth.hlp"),
+                     QStringLiteral("310")},
                     work.path());
         WaitForStatus([](const StatusAnswer& s) { return s.topic == 310; });
         std::optional<StatusAnswer> status = Status(m_channel);
@@ -103,7 +112,8 @@ private slots:
 
         // A second viewer started for another topic hands it over and ends at once.
         QProcess second;
-        StartViewer(second, {QStringLiteral("--channel"), m_channel, QStringLiteral("Roth.hlp"), QStringLiteral("320")});
+        StartViewer(second,
+                    {QStringLiteral("--channel"), m_channel, QStringLiteral("Roth.hlp"), QStringLiteral("320")});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
@@ -120,13 +130,15 @@ private slots:
     void aMissingFileIsShownInTheViewersWindow()
     {
         QProcess viewer;
-        StartViewer(viewer, {QStringLiteral("--channel"), m_channel, QStringLiteral("--"), QStringLiteral("Missing.hlp"), QStringLiteral("10")});
+        StartViewer(viewer, {QStringLiteral("--channel"), m_channel, QStringLiteral("--"),
+                             QStringLiteral("Missing.hlp"), QStringLiteral("10")});
         WaitForStatus([](const StatusAnswer& s) { return !s.problem.isEmpty(); });
         const std::optional<StatusAnswer> status = Status(m_channel);
         QVERIFY(status);
         QCOMPARE(status->topic, 0);
         QVERIFY(status->visible);
-        QVERIFY2(status->problem.contains(QStringLiteral("\"Missing.hlp\" was not found")), qPrintable(status->problem));
+        QVERIFY2(status->problem.contains(QStringLiteral("\"Missing.hlp\" was not found")),
+                 qPrintable(status->problem));
         QVERIFY(status->problem.contains(QFileInfo(kViewer).absolutePath()));
         QCOMPARE(viewer.state(), QProcess::Running);  // it stays open, saying so
         help_channel::Ask(m_channel, help_protocol::QuitRequest{}, 2000);
@@ -151,7 +163,8 @@ private slots:
             viewer.setProcessEnvironment(noDisplay);  // a check needs no window
             StartViewer(viewer, {QStringLiteral("--check"), file});
             QVERIFY(viewer.waitForFinished(10000));
-            const QString output = QString::fromLocal8Bit(viewer.readAllStandardOutput() + viewer.readAllStandardError());
+            const QString output =
+                QString::fromLocal8Bit(viewer.readAllStandardOutput() + viewer.readAllStandardError());
             QCOMPARE(viewer.exitCode(), expectedCode);
             QVERIFY2(output.contains(expectedText), qPrintable(output));
         };

@@ -9,7 +9,10 @@ namespace {
 
 constexpr char32_t kBlank = U' ';  // how a blank position is stored
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
 
 }  // namespace
 
@@ -28,9 +31,12 @@ MaskModel::MaskModel(std::u32string_view mask, char32_t point) : m_point(point)
                 m_literals.push_back(mask[i]);
             }
             break;
-        case U'!': m_rightAlign = true; break;
+        case U'!':
+            m_rightAlign = true;
+            break;
         case U'<':
-        case U'>': break;
+        case U'>':
+            break;
         case U'#':
             m_kinds.push_back(Kind::OptionalSigned);
             m_literals.push_back(0);
@@ -96,11 +102,14 @@ bool MaskModel::Accepts(std::size_t pos, char32_t c) const
     if (pos >= Length())
         return false;
     switch (m_kinds[pos]) {
-    case Kind::OptionalSigned: return IsDigit(c) || c == U' ' || c == U'+' || c == U'-';
+    case Kind::OptionalSigned:
+        return IsDigit(c) || c == U' ' || c == U'+' || c == U'-';
     case Kind::OptionalDigit:
-    case Kind::RequiredDigit: return IsDigit(c);
+    case Kind::RequiredDigit:
+        return IsDigit(c);
     case Kind::Literal:
-    case Kind::Point: return false;
+    case Kind::Point:
+        return false;
     }
     return false;
 }
@@ -228,7 +237,10 @@ void MaskModel::PlaceCursor(std::size_t pos)
     }
 }
 
-bool MaskModel::IsCursor() const { return GetSelection().length <= 1; }
+bool MaskModel::IsCursor() const
+{
+    return GetSelection().length <= 1;
+}
 
 void MaskModel::Normalise()
 {
@@ -253,7 +265,10 @@ void MaskModel::SelectAll()
     Normalise();
 }
 
-void MaskModel::ClickAt(std::size_t pos) { PlaceCursor(std::min(pos, Length())); }
+void MaskModel::ClickAt(std::size_t pos)
+{
+    PlaceCursor(std::min(pos, Length()));
+}
 
 void MaskModel::DragTo(std::size_t pressed, std::size_t current)
 {
@@ -316,7 +331,10 @@ bool MaskModel::BlankSelection()
     return true;
 }
 
-KeyResult MaskModel::KeyChar(char32_t c) { return Type(c, true); }
+KeyResult MaskModel::KeyChar(char32_t c)
+{
+    return Type(c, true);
+}
 
 KeyResult MaskModel::Type(char32_t c, bool fullStopFindsPoint)
 {
@@ -462,8 +480,8 @@ KeyResult MaskModel::Paste(std::u32string_view text)
     for (const char32_t c : text) {
         BlankSelection();
         const std::size_t p = GetSelection().start;
-        if (steppedFrom < steppedTo &&
-            m_text.substr(steppedFrom, steppedTo - steppedFrom).find(c) != std::u32string::npos) {
+        if (steppedFrom < steppedTo
+            && m_text.substr(steppedFrom, steppedTo - steppedFrom).find(c) != std::u32string::npos) {
             steppedFrom = steppedTo = Length();  // "12.50": the point was passed already
             continue;
         }

@@ -68,25 +68,67 @@ TEST_P(Invariant, HoldsAfterAnySequence)
         for (int step = 0; step < 60; ++step) {
             const std::size_t n = model.Length();
             switch (pick(17)) {
-            case 0: case 1: case 2: case 3: {
+            case 0:
+            case 1:
+            case 2:
+            case 3: {
                 const char32_t c = alphabet[pick(alphabet.size() - 1)];
                 model.KeyChar(c);
                 history += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string("?");
                 break;
             }
-            case 4: model.Delete(); history += "{Del}"; break;
-            case 5: model.Backspace(); history += "{BS}"; break;
-            case 6: model.Left(pick(1)); history += "{Left}"; break;
-            case 7: model.Right(pick(1)); history += "{Right}"; break;
-            case 8: model.Home(pick(1)); history += "{Home}"; break;
-            case 9: model.End(pick(1)); history += "{End}"; break;
-            case 10: model.ClickAt(pick(n + 2)); history += "{Click}"; break;
-            case 11: model.SetSelection(pick(n + 2), pick(n + 2)); history += "{Sel}"; break;
-            case 12: model.DragTo(pick(n + 2), pick(n + 2)); history += "{Drag}"; break;
-            case 13: model.Paste(someText()); history += "{Paste}"; break;
-            case 14: model.Cut(); history += "{Cut}"; break;
-            case 15: model.SetText(someText()); history += "{Set}"; break;
-            case 16: model.Escape(); history += "{Esc}"; break;
+            case 4:
+                model.Delete();
+                history += "{Del}";
+                break;
+            case 5:
+                model.Backspace();
+                history += "{BS}";
+                break;
+            case 6:
+                model.Left(pick(1));
+                history += "{Left}";
+                break;
+            case 7:
+                model.Right(pick(1));
+                history += "{Right}";
+                break;
+            case 8:
+                model.Home(pick(1));
+                history += "{Home}";
+                break;
+            case 9:
+                model.End(pick(1));
+                history += "{End}";
+                break;
+            case 10:
+                model.ClickAt(pick(n + 2));
+                history += "{Click}";
+                break;
+            case 11:
+                model.SetSelection(pick(n + 2), pick(n + 2));
+                history += "{Sel}";
+                break;
+            case 12:
+                model.DragTo(pick(n + 2), pick(n + 2));
+                history += "{Drag}";
+                break;
+            case 13:
+                model.Paste(someText());
+                history += "{Paste}";
+                break;
+            case 14:
+                model.Cut();
+                history += "{Cut}";
+                break;
+            case 15:
+                model.SetText(someText());
+                history += "{Set}";
+                break;
+            case 16:
+                model.Escape();
+                history += "{Esc}";
+                break;
             case 17:
                 if (pick(1))
                     model.FocusEnter(pick(1));
@@ -102,16 +144,16 @@ TEST_P(Invariant, HoldsAfterAnySequence)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllMasks, Invariant,
-    testing::Values(Field{U"!##.99;1;_", U'.', U"  .  "}, Field{U"!##.99;1;_", U',', U"  ,  "},
-                    Field{U"!###########.99;1;_", U'.', U"           .  "},
-                    Field{U"!###########.99;1;_", U',', U"           ,  "}, Field{U"!00;1;_", U'.', U"  "}),
-    [](const auto& info) {
-        const std::string kind = info.param.literals.size() == 5    ? "rate"
-                                 : info.param.literals.size() == 14 ? "amount"
-                                                                    : "age";
-        return kind + (info.param.point == U',' ? "_with_comma" : "_with_point");
-    });
+INSTANTIATE_TEST_SUITE_P(AllMasks, Invariant,
+                         testing::Values(Field{U"!##.99;1;_", U'.', U"  .  "}, Field{U"!##.99;1;_", U',', U"  ,  "},
+                                         Field{U"!###########.99;1;_", U'.', U"           .  "},
+                                         Field{U"!###########.99;1;_", U',', U"           ,  "},
+                                         Field{U"!00;1;_", U'.', U"  "}),
+                         [](const auto& info) {
+                             const std::string kind = info.param.literals.size() == 5    ? "rate"
+                                                      : info.param.literals.size() == 14 ? "amount"
+                                                                                         : "age";
+                             return kind + (info.param.point == U',' ? "_with_comma" : "_with_point");
+                         });
 
 }  // namespace

@@ -29,7 +29,10 @@ struct KeyRow {
     const char* text = nullptr;       // Text(), when the row is about it
 };
 
-void PrintTo(const KeyRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const KeyRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class KeySequence : public testing::TestWithParam<KeyRow> {};
 
@@ -53,6 +56,7 @@ TEST_P(KeySequence, GivesShownTextSelectionAndBeeps)
 }
 
 // The rate fields: two integer positions, the point, two decimal positions.
+// clang-format off
 const KeyRow kRateRows[] = {
     {"entering_by_tab_selects_the_whole_text", kRate, '.', " 4.00", "{Tab}", "_4.00", {0, 5}, 0},
     {"the_text_shows_blanks_as_underscores", kRate, '.', " 4.00", "{Focus}{Click 1}", "_4.00", {1, 1}, 0,
@@ -173,10 +177,12 @@ const KeyRow kRateRows[] = {
      {5, 0}, 1},
     {"paste_drops_a_trailing_line_end", kRate, '.', "36.00", "{Tab}{Paste:7\n}", "7_.__", {1, 1}, 0},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(RateField, KeySequence, testing::ValuesIn(kRateRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The amount field: eleven integer positions, the point, two decimal positions.
+// clang-format off
 const KeyRow kAmountRows[] = {
     {"the_default_amount_shows_seven_blanks", kAmount, '.', "       2000.00", "{Tab}", "_______2000.00", {0, 14},
      0},
@@ -196,10 +202,12 @@ const KeyRow kAmountRows[] = {
      "_______200_.00", {10, 1}, 0},
     {"escape_restores_the_amount", kAmount, '.', "       2000.00", "{Tab}99{Esc}", "_______2000.00", {0, 1}, 0},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(AmountField, KeySequence, testing::ValuesIn(kAmountRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The age fields: two required digits.
+// clang-format off
 const KeyRow kAgeRows[] = {
     {"entering_by_tab_selects_the_age", kAge, '.', "35", "{Tab}", "35", {0, 2}, 0},
     {"a_digit_over_the_age_leaves_3_and_a_blank", kAge, '.', "35", "{Tab}3", "3_", {1, 1}, 0},
@@ -220,10 +228,12 @@ const KeyRow kAgeRows[] = {
     {"paste_of_a_blank_into_an_age_leaves_it_unfilled", kAge, '.', "35", "{Tab}{Paste: 4}{Enter}", "_4", {0, 1},
      1},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(AgeField, KeySequence, testing::ValuesIn(kAgeRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A decimal-comma locale: the point of every numeric mask is shown, stored and typed as ",".
+// clang-format off
 const KeyRow kCommaRows[] = {
     {"the_default_shows_the_comma", kRate, ',', " 4,00", "{Tab}", "_4,00", {0, 5}, 0, nullptr, " 4,00"},
     {"a_full_length_text_with_a_point_gets_the_comma", kRate, ',', "36.00", "{Tab}", "36,00", {0, 5}, 0},
@@ -250,6 +260,7 @@ const KeyRow kCommaRows[] = {
      "2500___2000,00", {4, 1}, 0},
     {"a_lone_minus_rewritten_then_the_comma", kRate, ',', "", "{Tab}-{Set:-0,00},", "-0,00", {3, 1}, 0},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(DecimalCommaField, KeySequence, testing::ValuesIn(kCommaRows),
                          [](const auto& info) { return std::string(info.param.name); });
 

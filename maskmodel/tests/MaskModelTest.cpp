@@ -16,9 +16,18 @@ using maskmodel::Selection;
 using replay::Ascii;
 using replay::U32;
 
-MaskModel Rate(char32_t point = U'.') { return MaskModel(U"!##.99;1;_", point); }
-MaskModel Amount() { return MaskModel(U"!###########.99;1;_"); }
-MaskModel Age() { return MaskModel(U"!00;1;_"); }
+MaskModel Rate(char32_t point = U'.')
+{
+    return MaskModel(U"!##.99;1;_", point);
+}
+MaskModel Amount()
+{
+    return MaskModel(U"!###########.99;1;_");
+}
+MaskModel Age()
+{
+    return MaskModel(U"!00;1;_");
+}
 
 TEST(Mask, TheThreeMasksHaveTheirLengthsPointsAndRequiredPositions)
 {

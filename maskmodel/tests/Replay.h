@@ -74,29 +74,54 @@ inline Outcome Replay(maskmodel::MaskModel& model, std::string_view script)
         const std::size_t a = std::strtoul(numbers.c_str(), &next, 10);
         const std::size_t b = std::strtoul(next, nullptr, 10);
 
-        if (head == "Tab") model.FocusEnter(true);
-        else if (head == "Focus") model.FocusEnter(false);
-        else if (head == "Click") model.ClickAt(a);
-        else if (head == "Drag") model.DragTo(a, b);
-        else if (head == "Sel") model.SetSelection(a, b);
-        else if (head == "All") model.SelectAll();
-        else if (head == "Del") model.Delete();
-        else if (head == "BS") model.Backspace();
-        else if (head == "Esc") model.Escape();
-        else if (head == "Enter") { if (model.Validate()) ++out.beeps; }
-        else if (head == "Left") model.Left();
-        else if (head == "Right") model.Right();
-        else if (head == "Home") model.Home();
-        else if (head == "End") model.End();
-        else if (head == "S-Left") model.Left(true);
-        else if (head == "S-Right") model.Right(true);
-        else if (head == "S-Home") model.Home(true);
-        else if (head == "S-End") model.End(true);
-        else if (head == "Cut") out.clipboard = Ascii(model.Cut());
-        else if (head == "Copy") out.clipboard = Ascii(model.SelectedText());
-        else if (head == "Paste") { if (model.Paste(U32(arg)) == KeyResult::Refused) ++out.beeps; }
-        else if (head == "Set") model.SetText(U32(arg));
-        else ADD_FAILURE() << "unknown key {" << token << "}";
+        if (head == "Tab")
+            model.FocusEnter(true);
+        else if (head == "Focus")
+            model.FocusEnter(false);
+        else if (head == "Click")
+            model.ClickAt(a);
+        else if (head == "Drag")
+            model.DragTo(a, b);
+        else if (head == "Sel")
+            model.SetSelection(a, b);
+        else if (head == "All")
+            model.SelectAll();
+        else if (head == "Del")
+            model.Delete();
+        else if (head == "BS")
+            model.Backspace();
+        else if (head == "Esc")
+            model.Escape();
+        else if (head == "Enter") {
+            if (model.Validate())
+                ++out.beeps;
+        } else if (head == "Left")
+            model.Left();
+        else if (head == "Right")
+            model.Right();
+        else if (head == "Home")
+            model.Home();
+        else if (head == "End")
+            model.End();
+        else if (head == "S-Left")
+            model.Left(true);
+        else if (head == "S-Right")
+            model.Right(true);
+        else if (head == "S-Home")
+            model.Home(true);
+        else if (head == "S-End")
+            model.End(true);
+        else if (head == "Cut")
+            out.clipboard = Ascii(model.Cut());
+        else if (head == "Copy")
+            out.clipboard = Ascii(model.SelectedText());
+        else if (head == "Paste") {
+            if (model.Paste(U32(arg)) == KeyResult::Refused)
+                ++out.beeps;
+        } else if (head == "Set")
+            model.SetText(U32(arg));
+        else
+            ADD_FAILURE() << "unknown key {" << token << "}";
     }
     return out;
 }

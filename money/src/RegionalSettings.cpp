@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::size_t kLongestSymbol = 255;
 
-bool Within(int value, int lowest, int highest) { return value >= lowest && value <= highest; }
+bool Within(int value, int lowest, int highest)
+{
+    return value >= lowest && value <= highest;
+}
 
 // Whether POSIX puts the sign between the currency symbol and the number.
 bool SignBetween(int csPrecedes, int signPosn)
@@ -28,7 +31,8 @@ bool BlankBetween(int csPrecedes, int sepBySpace, int signPosn)
 
 std::optional<char32_t> SingleCharacter(const std::optional<std::u32string>& text)
 {
-    if (!text || text->size() != 1) return std::nullopt;
+    if (!text || text->size() != 1)
+        return std::nullopt;
     return (*text)[0];
 }
 
@@ -38,7 +42,8 @@ public:
     explicit LocaleHandle(locale_t locale) : locale_(locale) {}
     ~LocaleHandle()
     {
-        if (locale_ != locale_t(0)) freelocale(locale_);
+        if (locale_ != locale_t(0))
+            freelocale(locale_);
     }
     LocaleHandle(const LocaleHandle&) = delete;
     LocaleHandle& operator=(const LocaleHandle&) = delete;
@@ -60,7 +65,8 @@ std::optional<std::u32string> TextItem(nl_item item, nl_item codesetItem, locale
 {
     const char* value = nl_langinfo_l(item, locale);
     const char* codeset = nl_langinfo_l(codesetItem, locale);
-    if (value == nullptr || codeset == nullptr) return std::nullopt;
+    if (value == nullptr || codeset == nullptr)
+        return std::nullopt;
     return DecodeLocaleText(value, codeset);
 }
 
@@ -68,11 +74,14 @@ std::optional<std::u32string> TextItem(nl_item item, nl_item codesetItem, locale
 
 std::optional<int> PositiveLayoutFromPosix(int csPrecedes, int sepBySpace, int signPosn)
 {
-    if (!Within(csPrecedes, 0, 1) || !Within(sepBySpace, 0, 2)) return std::nullopt;
+    if (!Within(csPrecedes, 0, 1) || !Within(sepBySpace, 0, 2))
+        return std::nullopt;
     // The sign's place matters only for a space that follows it.
-    if (sepBySpace == 2 && !Within(signPosn, 0, 4)) return std::nullopt;
+    if (sepBySpace == 2 && !Within(signPosn, 0, 4))
+        return std::nullopt;
     const bool blank = BlankBetween(csPrecedes, sepBySpace, signPosn);
-    if (csPrecedes == 1) return blank ? 2 : 0;
+    if (csPrecedes == 1)
+        return blank ? 2 : 0;
     return blank ? 3 : 1;
 }
 
@@ -81,7 +90,9 @@ std::optional<int> NegativeLayoutFromPosix(int csPrecedes, int sepBySpace, int s
     if (!Within(csPrecedes, 0, 1) || !Within(sepBySpace, 0, 2) || !Within(signPosn, 0, 4))
         return std::nullopt;
     // For each order of symbol, sign and number: the layout without and with the blank.
-    struct Pair { int tight, spaced; };
+    struct Pair {
+        int tight, spaced;
+    };
     static constexpr Pair kSymbolFirst[5] = {
         {0, 14},  // ($1.10)   ($ 1.10)
         {1, 9},   // -$1.10    -$ 1.10
@@ -105,14 +116,16 @@ RegionalSettings SettingsFromConventions(const LocaleConventions& conventions)
     RegionalSettings settings;
     if (conventions.CurrencySymbol && conventions.CurrencySymbol->size() <= kLongestSymbol)
         settings.CurrencySymbol = *conventions.CurrencySymbol;
-    if (const auto layout = PositiveLayoutFromPosix(conventions.PCsPrecedes, conventions.PSepBySpace,
-                                                    conventions.PSignPosn))
+    if (const auto layout =
+            PositiveLayoutFromPosix(conventions.PCsPrecedes, conventions.PSepBySpace, conventions.PSignPosn))
         settings.CurrencyLayout = *layout;
-    if (const auto layout = NegativeLayoutFromPosix(conventions.NCsPrecedes, conventions.NSepBySpace,
-                                                    conventions.NSignPosn))
+    if (const auto layout =
+            NegativeLayoutFromPosix(conventions.NCsPrecedes, conventions.NSepBySpace, conventions.NSignPosn))
         settings.NegCurrencyLayout = *layout;
-    if (const auto sep = SingleCharacter(conventions.ThousandsSep)) settings.ThousandsSep = *sep;
-    if (const auto sep = SingleCharacter(conventions.DecimalSep)) settings.DecimalSep = *sep;
+    if (const auto sep = SingleCharacter(conventions.ThousandsSep))
+        settings.ThousandsSep = *sep;
+    if (const auto sep = SingleCharacter(conventions.DecimalSep))
+        settings.DecimalSep = *sep;
     // 1,234,567,89 could be read two ways: a money text must not be. Only the settings that
     // would give such a text change; every other locale keeps the numeric separator (or the
     // default) even where its monetary one differs.
@@ -128,11 +141,13 @@ RegionalSettings SettingsFromConventions(const LocaleConventions& conventions)
 
 RegionalSettings ReadRegionalSettingsOf(const char* localeName)
 {
-    if (localeName == nullptr) return RegionalSettings{};
+    if (localeName == nullptr)
+        return RegionalSettings{};
     // Only the two categories are loaded, so LC_CTYPE of the environment plays no part:
     // each text is decoded with the character set of its own category.
     const LocaleHandle locale(newlocale(LC_MONETARY_MASK | LC_NUMERIC_MASK, localeName, locale_t(0)));
-    if (locale.get() == locale_t(0)) return RegionalSettings{};
+    if (locale.get() == locale_t(0))
+        return RegionalSettings{};
     LocaleConventions conventions;
     conventions.CurrencySymbol = TextItem(CURRENCY_SYMBOL, _NL_MONETARY_CODESET, locale.get());
     conventions.PCsPrecedes = NumberItem(P_CS_PRECEDES, locale.get());
@@ -147,4 +162,7 @@ RegionalSettings ReadRegionalSettingsOf(const char* localeName)
     return SettingsFromConventions(conventions);
 }
 
-RegionalSettings ReadRegionalSettings() { return ReadRegionalSettingsOf(""); }
+RegionalSettings ReadRegionalSettings()
+{
+    return ReadRegionalSettingsOf("");
+}

@@ -21,17 +21,17 @@ TEST(LayoutMapping, EveryNegativeCombination)
     };
     const Row rows[] = {
         // symbol first
-        {1, 0, 0, 14, 0},    // ($1.10)  ($ 1.10)
-        {1, 1, 1, 9, 1},     // -$1.10   -$ 1.10   - $1.10
-        {1, 2, 3, 11, 3},    // $1.10-   $ 1.10-   $1.10 -
-        {1, 3, 1, 9, 1},     // sign immediately before the symbol: as 1
-        {1, 4, 2, 12, 12},   // $-1.10   $- 1.10   $ -1.10
+        {1, 0, 0, 14, 0},   // ($1.10)  ($ 1.10)
+        {1, 1, 1, 9, 1},    // -$1.10   -$ 1.10   - $1.10
+        {1, 2, 3, 11, 3},   // $1.10-   $ 1.10-   $1.10 -
+        {1, 3, 1, 9, 1},    // sign immediately before the symbol: as 1
+        {1, 4, 2, 12, 12},  // $-1.10   $- 1.10   $ -1.10
         // number first
-        {0, 0, 4, 15, 4},    // (1.10$)  (1.10 $)
-        {0, 1, 5, 8, 5},     // -1.10$   -1.10 $   - 1.10$
-        {0, 2, 7, 10, 7},    // 1.10$-   1.10 $-   1.10$ -
-        {0, 3, 6, 13, 13},   // 1.10-$   1.10 -$   1.10- $
-        {0, 4, 7, 10, 7},    // sign immediately after the symbol: 1.10$-  1.10 $-  1.10$ -
+        {0, 0, 4, 15, 4},   // (1.10$)  (1.10 $)
+        {0, 1, 5, 8, 5},    // -1.10$   -1.10 $   - 1.10$
+        {0, 2, 7, 10, 7},   // 1.10$-   1.10 $-   1.10$ -
+        {0, 3, 6, 13, 13},  // 1.10-$   1.10 -$   1.10- $
+        {0, 4, 7, 10, 7},   // sign immediately after the symbol: 1.10$-  1.10 $-  1.10$ -
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "cs_precedes " << r.csPrecedes << " sign_posn " << r.signPosn);
@@ -46,6 +46,7 @@ TEST(LayoutMapping, PositiveCombinations)
     struct Row {
         int csPrecedes, sepBySpace, signPosn, layout;
     };
+    // clang-format off
     const Row rows[] = {
         {1, 0, 1, 0}, {1, 0, 4, 0}, {1, 1, 1, 2}, {1, 1, 0, 2}, {0, 0, 1, 1}, {0, 1, 1, 3},
         // the space of 2 lies between symbol and number only when the sign stands there
@@ -53,6 +54,7 @@ TEST(LayoutMapping, PositiveCombinations)
         // without a space after the sign its place does not matter, even unspecified
         {1, 0, CHAR_MAX, 0}, {0, 1, -1, 3},
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.csPrecedes << ' ' << r.sepBySpace << ' ' << r.signPosn);
         EXPECT_EQ(PositiveLayoutFromPosix(r.csPrecedes, r.sepBySpace, r.signPosn), std::optional<int>(r.layout));
@@ -79,7 +81,10 @@ TEST(LayoutMapping, UnspecifiedValuesGiveNoLayout)
     }
 }
 
-LocaleConventions Complete() { return EuroConventions(); }
+LocaleConventions Complete()
+{
+    return EuroConventions();
+}
 
 void ExpectSettings(const RegionalSettings& s, const std::u32string& symbol, int layout, int negLayout,
                     char32_t thousands, char32_t decimal)
@@ -101,8 +106,8 @@ TEST(SettingsFromConventions, WhatCannotBeHadKeepsItsDefault)
     ExpectSettings(SettingsFromConventions(LocaleConventions{}), U"", 0, 0, U',', U'.');
 
     LocaleConventions c = Complete();
-    c.ThousandsSep = U"";                // empty
-    c.DecimalSep = U"\u066B\u066B";      // two characters
+    c.ThousandsSep = U"";            // empty
+    c.DecimalSep = U"\u066B\u066B";  // two characters
     ExpectSettings(SettingsFromConventions(c), U"\u20AC", 3, 8, U',', U'.');
 
     c = Complete();

@@ -21,7 +21,8 @@ namespace {
 bool Installed(const char* name)
 {
     const locale_t locale = newlocale(LC_ALL_MASK, name, locale_t(0));
-    if (locale == locale_t(0)) return false;
+    if (locale == locale_t(0))
+        return false;
     freelocale(locale);
     return true;
 }
@@ -131,8 +132,10 @@ protected:
     void TearDown() override
     {
         for (std::size_t i = 0; i < std::size(kNames); ++i) {
-            if (saved_[i]) setenv(kNames[i], saved_[i]->c_str(), 1);
-            else unsetenv(kNames[i]);
+            if (saved_[i])
+                setenv(kNames[i], saved_[i]->c_str(), 1);
+            else
+                unsetenv(kNames[i]);
         }
         EXPECT_EQ(std::setlocale(LC_ALL, nullptr), globalBefore_) << "the process's locale changed";
     }

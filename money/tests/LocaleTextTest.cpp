@@ -26,8 +26,8 @@ TEST(DecodeLocaleText, Utf8)
 
 TEST(DecodeLocaleText, InvalidUtf8IsNotHad)
 {
-    for (const char* bad : {"\xFF", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xE2\x82",
-                            "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "a\xC2"}) {
+    for (const char* bad : {"\xFF", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xE2\x82", "\xF4\x90\x80\x80",
+                            "\xF8\x88\x80\x80\x80", "a\xC2"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(DecodeLocaleText(bad, "UTF-8"), std::nullopt);
     }
@@ -48,7 +48,7 @@ TEST(DecodeLocaleText, BadBytesOrUnknownSets)
 {
     EXPECT_EQ(Decoded("\xA1", "EUC-JP"), "<none>");          // incomplete
     EXPECT_EQ(Decoded("\xE9", "ANSI_X3.4-1968"), "<none>");  // not ASCII
-    EXPECT_EQ(Decoded("EUR", "NO-SUCH-SET"), "EUR");          // ASCII reads the same anywhere
+    EXPECT_EQ(Decoded("EUR", "NO-SUCH-SET"), "EUR");         // ASCII reads the same anywhere
     EXPECT_EQ(Decoded("\xA4", "NO-SUCH-SET"), "<none>");
     EXPECT_EQ(Decoded("\xA4", ""), "<none>");
 }

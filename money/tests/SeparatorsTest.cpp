@@ -63,7 +63,10 @@ TEST(SettingsFromConventions, ThousandsSeparatorNeverEqualsTheDecimalSeparator)
     }
 }
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
 
 // The amount in cents that a reader takes an unsigned number text for, knowing only the two
 // separators: digit groups of three (the first of one to three digits) joined by the
@@ -71,25 +74,32 @@ bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 // the text does not read as such.
 std::optional<std::int64_t> ReadNumber(const std::u32string& number, const RegionalSettings& s)
 {
-    if (s.ThousandsSep == s.DecimalSep || IsDigit(s.ThousandsSep) || IsDigit(s.DecimalSep)) return std::nullopt;
+    if (s.ThousandsSep == s.DecimalSep || IsDigit(s.ThousandsSep) || IsDigit(s.DecimalSep))
+        return std::nullopt;
     const std::size_t point = number.find(s.DecimalSep);
     if (point == std::u32string::npos || number.find(s.DecimalSep, point + 1) != std::u32string::npos)
         return std::nullopt;
     const std::u32string whole = number.substr(0, point);
     const std::u32string cents = number.substr(point + 1);
-    if (cents.size() != 2 || !IsDigit(cents[0]) || !IsDigit(cents[1])) return std::nullopt;
+    if (cents.size() != 2 || !IsDigit(cents[0]) || !IsDigit(cents[1]))
+        return std::nullopt;
 
     std::vector<std::u32string> groups{{}};
     for (char32_t c : whole) {
-        if (c == s.ThousandsSep) groups.emplace_back();
-        else if (IsDigit(c)) groups.back() += c;
-        else return std::nullopt;
+        if (c == s.ThousandsSep)
+            groups.emplace_back();
+        else if (IsDigit(c))
+            groups.back() += c;
+        else
+            return std::nullopt;
     }
     std::int64_t value = 0;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const std::size_t size = groups[i].size();
-        if (i == 0 ? (size < 1 || size > 3) : size != 3) return std::nullopt;
-        for (char32_t digit : groups[i]) value = value * 10 + (digit - U'0');
+        if (i == 0 ? (size < 1 || size > 3) : size != 3)
+            return std::nullopt;
+        for (char32_t digit : groups[i])
+            value = value * 10 + (digit - U'0');
     }
     return value * 100 + (cents[0] - U'0') * 10 + (cents[1] - U'0');
 }
@@ -106,13 +116,14 @@ std::set<std::int64_t> ReadPositiveMoney(const std::u32string& text, const Regio
         const std::u32string after = blank + symbol;
         if (unpadded.size() >= before.size() && unpadded.compare(0, before.size(), before) == 0)
             numbers.push_back(unpadded.substr(before.size()));
-        if (unpadded.size() >= after.size() &&
-            unpadded.compare(unpadded.size() - after.size(), after.size(), after) == 0)
+        if (unpadded.size() >= after.size()
+            && unpadded.compare(unpadded.size() - after.size(), after.size(), after) == 0)
             numbers.push_back(unpadded.substr(0, unpadded.size() - after.size()));
     }
     std::set<std::int64_t> readings;
     for (const std::u32string& number : numbers)
-        if (const auto value = ReadNumber(number, s)) readings.insert(*value);
+        if (const auto value = ReadNumber(number, s))
+            readings.insert(*value);
     return readings;
 }
 
@@ -121,12 +132,15 @@ std::vector<std::string> ListedLocales()
 {
     std::vector<std::string> names;
     const std::unique_ptr<FILE, int (*)(FILE*)> list(popen("locale -a", "r"), pclose);
-    if (!list) return names;
+    if (!list)
+        return names;
     char line[512];
     while (std::fgets(line, sizeof line, list.get())) {
         std::string name(line);
-        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-        if (!name.empty()) names.push_back(name);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        if (!name.empty())
+            names.push_back(name);
     }
     return names;
 }
@@ -164,8 +178,8 @@ TEST(ReadRegionalSettingsOf, SeparatorsWhereNumericGroupingIsEmpty)
         {"gl_ES@euro", U'.', "\u20AC 1.234.567,89"},
         {"bg_BG.UTF-8", U'\u202F', "1\u202F234\u202F567,89 \u043B\u0432."},
         {"bg_BG", U'\u00A0', "1\u00A0234\u00A0567,89 \u043B\u0432."},  // ISO-8859-5
-        {"kab_DZ.UTF-8", U'.', "1.234.567,89 DA"},                    // no grouping at all: chosen
-        {"aa_DJ.UTF-8", U',', "Fdj1,234,567.89"},                    // unambiguous already: kept
+        {"kab_DZ.UTF-8", U'.', "1.234.567,89 DA"},                     // no grouping at all: chosen
+        {"aa_DJ.UTF-8", U',', "Fdj1,234,567.89"},                      // unambiguous already: kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);

@@ -5,7 +5,13 @@
 
 #include "utf8/Utf8.h"
 
-inline std::string Utf8(const std::u32string& text) { return ToUtf8(text); }
+inline std::string Utf8(const std::u32string& text)
+{
+    return ToUtf8(text);
+}
 
 // `blanks` blanks followed by `text` (UTF-8).
-inline std::string Blanks(int blanks, const std::string& text) { return std::string(blanks, ' ') + text; }
+inline std::string Blanks(int blanks, const std::string& text)
+{
+    return std::string(blanks, ' ') + text;
+}

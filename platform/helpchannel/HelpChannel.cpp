@@ -63,7 +63,8 @@ QString UnsafeFolder(const QByteArray& path)
     if (status.st_uid != ::geteuid())
         return QStringLiteral("belongs to another user");
     if ((status.st_mode & 07777) != S_IRWXU)
-        return QStringLiteral("may be entered by other users (mode %1)").arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'));
+        return QStringLiteral("may be entered by other users (mode %1)")
+            .arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'));
     return {};
 }
 
@@ -93,8 +94,7 @@ Socket Connect(const QString& channel, int extraFlags)
     if (!address)
         return Socket();
     Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | extraFlags, 0));
-    if (socket.fd() < 0
-        || ::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0
+    if (socket.fd() < 0 || ::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0
         || !PeerIsOurs(socket.fd()))
         return Socket();
     return socket;
@@ -118,8 +118,8 @@ bool SendAll(int fd, const QByteArray& data, const QDeadlineTimer& deadline)
     while (sent < data.size()) {
         if (!WaitFor(fd, POLLOUT, deadline))
             return false;
-        const ssize_t n = ::send(fd, data.constData() + sent, static_cast<size_t>(data.size() - sent),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(fd, data.constData() + sent, static_cast<size_t>(data.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno != EINTR && errno != EAGAIN)
             return false;
         if (n > 0)
@@ -315,7 +315,10 @@ Server::~Server()
     }
 }
 
-QString Server::Path() const { return d->path; }
+QString Server::Path() const
+{
+    return d->path;
+}
 
 bool Server::Listen(const QString& channel, bool takeOver)
 {
@@ -394,7 +397,8 @@ void Server::Private::Read(int fd)
         if (!request && line.trimmed().isEmpty())
             continue;
         const help_protocol::Answer reply =
-            request ? answer(*request) : help_protocol::Answer(help_protocol::ErrorAnswer{QStringLiteral("unknown request")});
+            request ? answer(*request)
+                    : help_protocol::Answer(help_protocol::ErrorAnswer{QStringLiteral("unknown request")});
         const QByteArray written = help_protocol::Encode(reply);
         // Answers are short and the peer is waiting for them; one that does not fit into
         // the socket's buffer is a peer that does not read, and is dropped.

@@ -48,10 +48,19 @@ void ReportUnsafeFolder()
 
 }  // namespace
 
-void SetHelpFile(const QString& fileName) { settings().helpFile = fileName; }
-QString HelpFile() { return settings().helpFile; }
+void SetHelpFile(const QString& fileName)
+{
+    settings().helpFile = fileName;
+}
+QString HelpFile()
+{
+    return settings().helpFile;
+}
 
-void SetHelpViewerProgram(const QString& path) { settings().viewerProgram = path; }
+void SetHelpViewerProgram(const QString& path)
+{
+    settings().viewerProgram = path;
+}
 
 QString HelpViewerProgram()
 {
@@ -60,7 +69,10 @@ QString HelpViewerProgram()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tallimer-help"));
 }
 
-void SetHelpChannelName(const QString& name) { settings().channelName = name; }
+void SetHelpChannelName(const QString& name)
+{
+    settings().channelName = name;
+}
 
 QString HelpChannelName()
 {
@@ -81,8 +93,8 @@ bool RequestHelp(std::int32_t context)
         if (!answer || !std::holds_alternative<help_protocol::OkAnswer>(*answer))
             StartViewer(channel, file, context, true);
     };
-    if (help_channel::AskLater(channel, help_protocol::ShowRequest{QString::number(context), file}, help_channel::kAnswerMs,
-                               answered, QCoreApplication::instance()))
+    if (help_channel::AskLater(channel, help_protocol::ShowRequest{QString::number(context), file},
+                               help_channel::kAnswerMs, answered, QCoreApplication::instance()))
         return true;
     return StartViewer(channel, file, context, false);
 }

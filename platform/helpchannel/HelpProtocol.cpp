@@ -28,14 +28,14 @@ QStringList Fields(QByteArrayView line)
     if (line.isEmpty())
         return fields;
     // A field may begin with U+FEFF like any other character: it is no byte order mark here.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     for (const QByteArray& field : line.toByteArray().split('\t'))
         fields << utf8(QByteArray::fromPercentEncoding(field));
     return fields;
 }
 
-template <class... Ts>
-struct Overloaded : Ts... {
+template <class... Ts> struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 template <class... Ts>
@@ -45,33 +45,37 @@ Overloaded(Ts...) -> Overloaded<Ts...>;  // clang 14 (the fuzz build) deduces no
 
 QByteArray Encode(const Request& request)
 {
-    return Line(std::visit(
-        Overloaded{
-            [](const ShowRequest& r) {
-                QStringList fields{QStringLiteral("show"), r.topic, r.file};
-                if (!r.activationToken.isEmpty())
-                    fields << r.activationToken;
-                return fields;
-            },
-            [](const StatusRequest&) { return QStringList{QStringLiteral("status")}; },
-            [](const QuitRequest&) { return QStringList{QStringLiteral("quit")}; },
-        },
-        request));
+    return Line(std::visit(Overloaded{
+                               [](const ShowRequest& r) {
+                                   QStringList fields{QStringLiteral("show"), r.topic, r.file};
+                                   if (!r.activationToken.isEmpty())
+                                       fields << r.activationToken;
+                                   return fields;
+                               },
+                               [](const StatusRequest&) { return QStringList{QStringLiteral("status")}; },
+                               [](const QuitRequest&) { return QStringList{QStringLiteral("quit")}; },
+                           },
+                           request));
 }
 
 QByteArray Encode(const Answer& answer)
 {
-    return Line(std::visit(
-        Overloaded{
-            [](const OkAnswer&) { return QStringList{QStringLiteral("ok")}; },
-            [](const StatusAnswer& a) {
-                return QStringList{QStringLiteral("status"), QString::number(a.topic), a.title,
-                                   a.visible ? QStringLiteral("1") : QStringLiteral("0"), QString::number(a.pid),
-                                   a.file,   a.problem};
-            },
-            [](const ErrorAnswer& a) { return QStringList{QStringLiteral("error"), a.message}; },
-        },
-        answer));
+    return Line(std::visit(Overloaded{
+                               [](const OkAnswer&) { return QStringList{QStringLiteral("ok")}; },
+                               [](const StatusAnswer& a) {
+                                   return QStringList{QStringLiteral("status"),
+                                                      QString::number(a.topic),
+                                                      a.title,
+                                                      a.visible ? QStringLiteral("1") : QStringLiteral("0"),
+                                                      QString::number(a.pid),
+                                                      a.file,
+                                                      a.problem};
+                               },
+                               [](const ErrorAnswer& a) {
+                                   return QStringList{QStringLiteral("error"), a.message};
+                               },
+                           },
+                           answer));
 }
 
 std::optional<Request> DecodeRequest(QByteArrayView line)

@@ -22,11 +22,11 @@ Loaded Load()
         loaded.error = library.errorString().toStdString();
         return loaded;
     }
-#define TALLIMER_CUPS_RESOLVE(name)                                                                   \
-    loaded.functions.name = reinterpret_cast<decltype(loaded.functions.name)>(library.resolve(#name)); \
-    if (!loaded.functions.name) {                                                                      \
-        loaded.error = library.errorString().toStdString();                                           \
-        return loaded;                                                                                 \
+#define TALLIMER_CUPS_RESOLVE(name)                                                                                    \
+    loaded.functions.name = reinterpret_cast<decltype(loaded.functions.name)>(library.resolve(#name));                 \
+    if (!loaded.functions.name) {                                                                                      \
+        loaded.error = library.errorString().toStdString();                                                            \
+        return loaded;                                                                                                 \
     }
     TALLIMER_CUPS_FUNCTIONS(TALLIMER_CUPS_RESOLVE)
 #undef TALLIMER_CUPS_RESOLVE

@@ -14,36 +14,36 @@
 
 namespace print_server {
 
-#define TALLIMER_CUPS_FUNCTIONS(X) \
-    X(ippAddString) \
-    X(ippDelete) \
-    X(ippPort) \
-    X(cupsLastErrorString) \
-    X(cupsFinishDocument) \
-    X(ippNewRequest) \
-    X(ippGetStatusCode) \
-    X(ippGetInteger) \
-    X(ippFindAttribute) \
-    X(httpSetTimeout) \
-    X(httpConnect2) \
-    X(httpClose) \
-    X(httpAssembleURIf) \
-    X(cupsWriteRequestData) \
-    X(cupsUser) \
-    X(cupsStartDocument) \
-    X(cupsServer) \
-    X(cupsLastError) \
-    X(cupsGetPPD3) \
-    X(cupsGetDefault2) \
-    X(cupsEncryption) \
-    X(cupsDoRequest) \
-    X(cupsCancelJob2) \
-    X(ppdClose) \
-    X(ppdFindAttr) \
-    X(ppdFindMarkedChoice) \
-    X(ppdMarkDefaults) \
-    X(ppdOpenFile) \
-    X(ppdPageSize) 
+#define TALLIMER_CUPS_FUNCTIONS(X)                                                                                     \
+    X(ippAddString)                                                                                                    \
+    X(ippDelete)                                                                                                       \
+    X(ippPort)                                                                                                         \
+    X(cupsLastErrorString)                                                                                             \
+    X(cupsFinishDocument)                                                                                              \
+    X(ippNewRequest)                                                                                                   \
+    X(ippGetStatusCode)                                                                                                \
+    X(ippGetInteger)                                                                                                   \
+    X(ippFindAttribute)                                                                                                \
+    X(httpSetTimeout)                                                                                                  \
+    X(httpConnect2)                                                                                                    \
+    X(httpClose)                                                                                                       \
+    X(httpAssembleURIf)                                                                                                \
+    X(cupsWriteRequestData)                                                                                            \
+    X(cupsUser)                                                                                                        \
+    X(cupsStartDocument)                                                                                               \
+    X(cupsServer)                                                                                                      \
+    X(cupsLastError)                                                                                                   \
+    X(cupsGetPPD3)                                                                                                     \
+    X(cupsGetDefault2)                                                                                                 \
+    X(cupsEncryption)                                                                                                  \
+    X(cupsDoRequest)                                                                                                   \
+    X(cupsCancelJob2)                                                                                                  \
+    X(ppdClose)                                                                                                        \
+    X(ppdFindAttr)                                                                                                     \
+    X(ppdFindMarkedChoice)                                                                                             \
+    X(ppdMarkDefaults)                                                                                                 \
+    X(ppdOpenFile)                                                                                                     \
+    X(ppdPageSize)
 
 struct CupsLibrary {
 #define TALLIMER_CUPS_POINTER(name) decltype(&::name) name = nullptr;

@@ -16,7 +16,10 @@ namespace {
 
 // The loaded library: the public requests load it on the GUI thread before any worker
 // runs, so here it is always there.
-const CupsLibrary& Cups() { return *LoadCups(); }
+const CupsLibrary& Cups()
+{
+    return *LoadCups();
+}
 
 std::atomic<long long> g_boundMs{kServerAnswerSeconds * 1000LL};
 
@@ -44,7 +47,8 @@ class ServerConnection {
 public:
     explicit ServerConnection(Watch& watch)
     {
-        m_http = Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1, watch.RemainingMs(), nullptr);
+        m_http = Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(),
+                                     1, watch.RemainingMs(), nullptr);
         if (m_http)
             Cups().httpSetTimeout(m_http, kWaitTickSeconds, KeepWaitingCallback, &watch);
     }
@@ -87,8 +91,8 @@ bool LastErrorMeansGone()
 std::string PrinterUri(const std::string& printer)
 {
     char uri[HTTP_MAX_URI];
-    Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", Cups().ippPort(), "/printers/%s",
-                     printer.c_str());
+    Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", Cups().ippPort(),
+                            "/printers/%s", printer.c_str());
     return uri;
 }
 
@@ -334,4 +338,3 @@ void SetAnswerBound(std::chrono::milliseconds bound)
 }  // namespace testing
 
 }  // namespace print_server
-

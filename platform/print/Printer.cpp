@@ -189,7 +189,9 @@ void SendToQueue(Connection& connection, const QByteArray& document)
         connection.chosen.clear();
         connection.settings.reset();
     }
-    throw EPrinter(QStringLiteral("%1: %2").arg(QString::fromUtf8(kPageNotQueued), QString::fromStdString(sent.reason)).toStdString());
+    throw EPrinter(QStringLiteral("%1: %2")
+                       .arg(QString::fromUtf8(kPageNotQueued), QString::fromStdString(sent.reason))
+                       .toStdString());
 }
 
 // Handles every pending event of the program once the page is drawn, before it goes out.
@@ -207,7 +209,8 @@ void CloseWhenNoBoxIsUp(const QPointer<QWidget>& window)
     QWidget* box = QApplication::activeModalWidget();
     if (box && box != window) {
         QObject::connect(box, &QObject::destroyed, window, [window] {
-            QMetaObject::invokeMethod(window, [window] { CloseWhenNoBoxIsUp(window); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                window, [window] { CloseWhenNoBoxIsUp(window); }, Qt::QueuedConnection);
         });
         return;
     }
@@ -229,7 +232,8 @@ public:
         if (!m_window || !m_asked)
             return;
         // After the handler that printed has returned, with whatever box it shows.
-        QMetaObject::invokeMethod(m_window, [window = m_window] { CloseWhenNoBoxIsUp(window); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_window, [window = m_window] { CloseWhenNoBoxIsUp(window); }, Qt::QueuedConnection);
     }
     CloseAfterPrint(const CloseAfterPrint&) = delete;
     CloseAfterPrint& operator=(const CloseAfterPrint&) = delete;

@@ -14,15 +14,14 @@
 #include "platform/runtime/Guard.h"
 #include "platform/runtime/Regional.h"
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(display::CheckedArgc("tallimer", argc, argv), argv)
+TApplication::TApplication(int& argc, char** argv) : QApplication(display::CheckedArgc("tallimer", argc, argv), argv)
 {
     display::Started();
     // Qt sets the C library's locale from the environment; numbers are converted by the
     // program's own rules, never by the C library's locale.
     std::setlocale(LC_NUMERIC, "C");
 
-    setApplicationName(QStringLiteral("Tallimer"));  // the window class the task bar groups by
+    setApplicationName(QStringLiteral("Tallimer"));       // the window class the task bar groups by
     setDesktopFileName(QStringLiteral(TALLIMER_APP_ID));  // the installed desktop entry's name
     setQuitOnLastWindowClosed(true);
     SetCurrentRegionalSettings(ReadRegionalSettings());

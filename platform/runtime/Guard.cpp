@@ -56,9 +56,18 @@ void showModalBox(const QString& title, const QString& text)
 
 }  // namespace
 
-void SetErrorBoxCaption(const QString& value) { caption() = value; }
-void SetErrorBoxPresenter(ErrorBoxPresenter value) { presenter() = std::move(value); }
-void SetErrorBoxOwner(QWidget* window) { mainOwner() = window; }
+void SetErrorBoxCaption(const QString& value)
+{
+    caption() = value;
+}
+void SetErrorBoxPresenter(ErrorBoxPresenter value)
+{
+    presenter() = std::move(value);
+}
+void SetErrorBoxOwner(QWidget* window)
+{
+    mainOwner() = window;
+}
 
 void ShowStopBox(const QString& title, const QString& text)
 {

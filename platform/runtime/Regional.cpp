@@ -8,7 +8,10 @@ RegionalSettings& current()
 }
 }  // namespace
 
-const RegionalSettings& CurrentRegionalSettings() { return current(); }
+const RegionalSettings& CurrentRegionalSettings()
+{
+    return current();
+}
 
 void SetCurrentRegionalSettings(const RegionalSettings& settings)
 {

@@ -56,13 +56,11 @@ void InstallSessionManagerAnswers([[maybe_unused]] QCoreApplication* app)
     // is not cancelled and no interaction is requested). Qt asks the same thing at a
     // mere checkpoint of the session, so the program does not end here: it ends when the
     // session manager ends the session, through Qt's quit, with exit code 0.
-    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [](QSessionManager& manager) {
-        manager.setRestartHint(QSessionManager::RestartNever);
-    });
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
+                     [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
     // Nothing outlives the process, so there is no state to save and nothing to restart.
-    QObject::connect(gui, &QGuiApplication::saveStateRequest, gui, [](QSessionManager& manager) {
-        manager.setRestartHint(QSessionManager::RestartNever);
-    });
+    QObject::connect(gui, &QGuiApplication::saveStateRequest, gui,
+                     [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
 #endif
 }
 

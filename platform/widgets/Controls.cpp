@@ -102,9 +102,8 @@ void TLabel::AutoSize()
     // An empty caption is measured as one blank, so the label never collapses.
     const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
     const MixedScriptText mixed(measured, font());
-    const QSize size = mixed.NeedsOwnDrawing()
-                           ? QSize(qCeil(mixed.Width()), qCeil(mixed.Height()))
-                           : fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, measured);
+    const QSize size = mixed.NeedsOwnDrawing() ? QSize(qCeil(mixed.Width()), qCeil(mixed.Height()))
+                                               : fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, measured);
     QRect box = geometry();
     if (m_alignment == TAlignment::taRightJustify)
         box.setLeft(box.right() + 1 - size.width());

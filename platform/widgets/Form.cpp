@@ -77,7 +77,8 @@ void TForm::showEvent(QShowEvent* event)
     // A window that is framed by its own decorations (on Wayland) may get no further event
     // once shown: it is not moved, and a compositor that does not activate it sends none.
     // Its frame is known as soon as the show is done.
-    QMetaObject::invokeMethod(this, [this] { fitOuterSize(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { fitOuterSize(); }, Qt::QueuedConnection);
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -17,7 +17,10 @@
 
 namespace {
 
-std::u32string ToU32(const QString& text) { return text.toStdU32String(); }
+std::u32string ToU32(const QString& text)
+{
+    return text.toStdU32String();
+}
 
 QString ToQString(std::u32string_view text)
 {
@@ -26,8 +29,7 @@ QString ToQString(std::u32string_view text)
 
 }  // namespace
 
-TMaskEdit::TMaskEdit(QWidget* parent)
-    : QLineEdit(parent), m_model({}, CurrentRegionalSettings().DecimalSep)
+TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent), m_model({}, CurrentRegionalSettings().DecimalSep)
 {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setDragEnabled(false);
@@ -53,14 +55,16 @@ void TMaskEdit::SetText(std::u32string_view text)
         syncView();
 }
 
-QString TMaskEdit::ShownText() const { return ToQString(m_model.ShownText()); }
+QString TMaskEdit::ShownText() const
+{
+    return ToQString(m_model.ShownText());
+}
 
 // --- Keys ----------------------------------------------------------------------------
 
 void TMaskEdit::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
     const bool command = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool onlyShiftOrControl = !(modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier));
@@ -106,7 +110,8 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event)
             return syncView();
         case Qt::Key_Insert:
             return;  // the field always overwrites
-        default: break;
+        default:
+            break;
         }
     }
     if (modifiers == Qt::NoModifier) {
@@ -118,7 +123,8 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return checkInPlace();
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -360,10 +366,22 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) { event->ignore(); }
-void TMaskEdit::dragEnterEvent(QDragEnterEvent* event) { event->ignore(); }
-void TMaskEdit::dragMoveEvent(QDragMoveEvent* event) { event->ignore(); }
-void TMaskEdit::dropEvent(QDropEvent* event) { event->ignore(); }
+void TMaskEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    event->ignore();
+}
+void TMaskEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->ignore();
+}
+void TMaskEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->ignore();
+}
+void TMaskEdit::dropEvent(QDropEvent* event)
+{
+    event->ignore();
+}
 
 // --- View ----------------------------------------------------------------------------
 

@@ -100,7 +100,8 @@ struct Choice {
 Choice ChooseFont(const QFont& font, const ShapedScript& script, const QString& letters)
 {
     static QHash<QString, Choice> chosen;
-    const QString key = font.key() + QLatin1Char('|') + QString::number(int(script.script)) + QLatin1Char('|') + letters;
+    const QString key =
+        font.key() + QLatin1Char('|') + QString::number(int(script.script)) + QLatin1Char('|') + letters;
     if (const auto it = chosen.constFind(key); it != chosen.cend())
         return *it;
     Choice choice;
@@ -130,9 +131,12 @@ Choice ChooseFont(const QFont& font, const ShapedScript& script, const QString& 
 QChar ProxyFor(QChar::Direction direction)
 {
     switch (direction) {
-    case QChar::DirR: return QChar(0x05D0);   // HEBREW LETTER ALEF
-    case QChar::DirAL: return QChar(0x0627);  // ARABIC LETTER ALEF
-    default: return QLatin1Char('x');
+    case QChar::DirR:
+        return QChar(0x05D0);  // HEBREW LETTER ALEF
+    case QChar::DirAL:
+        return QChar(0x0627);  // ARABIC LETTER ALEF
+    default:
+        return QLatin1Char('x');
     }
 }
 
@@ -173,7 +177,9 @@ MixedScriptText::MixedScriptText(const QString& text, const QFont& font) : m_tex
 
     // The runs of letters that the font cannot shape; marks go with the letter before them.
     for (qsizetype i = 0; i < text.size();) {
-        const char32_t c = text.at(i).isHighSurrogate() && i + 1 < text.size() ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        const char32_t c = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                               ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                               : text[i].unicode();
         const qsizetype size = c > 0xFFFF ? 2 : 1;
         const ShapedScript* script = ShapedScriptOf(QChar::script(c));
         if (!script) {
@@ -181,8 +187,9 @@ MixedScriptText::MixedScriptText(const QString& text, const QFont& font) : m_tex
             continue;
         }
         qsizetype end = i + size;
-        while (end < text.size() && (QChar::script(text[end].unicode()) == script->script ||
-                                     QChar::script(text[end].unicode()) == QChar::Script_Inherited))
+        while (end < text.size()
+               && (QChar::script(text[end].unicode()) == script->script
+                   || QChar::script(text[end].unicode()) == QChar::Script_Inherited))
             ++end;
         const QString letters = text.mid(i, end - i);
         if (!own.isValid())

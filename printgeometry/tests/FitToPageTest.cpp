@@ -8,7 +8,10 @@
 #include "PrintSizeReference.h"
 #include "printgeometry/FitToPage.h"
 
-std::ostream& operator<<(std::ostream& os, const PrintSize& size) { return os << size.width << "x" << size.height; }
+std::ostream& operator<<(std::ostream& os, const PrintSize& size)
+{
+    return os << size.width << "x" << size.height;
+}
 
 namespace {
 

@@ -34,7 +34,9 @@ const EncodingRow kEncodings[] = {
     {"a lone low surrogate", std::u32string(1, char32_t(0xDFFF)), "\xEF\xBF\xBD"},
     {"past the last character", std::u32string(1, char32_t(0x110000)), "\xEF\xBF\xBD"},
     {"far past it", std::u32string(1, char32_t(0xFFFFFFFF)), "\xEF\xBF\xBD"},
-    {"mixed, in order", U"1\u00A02\u20AC\U0001F600", "1\xC2\xA0" "2\xE2\x82\xAC\xF0\x9F\x98\x80"},
+    {"mixed, in order", U"1\u00A02\u20AC\U0001F600",
+     "1\xC2\xA0"
+     "2\xE2\x82\xAC\xF0\x9F\x98\x80"},
 };
 
 TEST(Utf8, KnownEncodings)

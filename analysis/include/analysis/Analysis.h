@@ -26,9 +26,9 @@ enum class Leader { Ordinary, Roth, Equal };
 
 struct Verdict {
     Leader Ahead = Leader::Equal;
-    double Difference = 0;          // |Roth comparable - ordinary comparable|, >= 0
-    bool HasFraction = false;       // false unless the smaller comparable value is a cent or more
-    double FractionOfSmaller = 0;   // Difference / the smaller comparable value (0.2193 = 21.93 %)
+    double Difference = 0;         // |Roth comparable - ordinary comparable|, >= 0
+    bool HasFraction = false;      // false unless the smaller comparable value is a cent or more
+    double FractionOfSmaller = 0;  // Difference / the smaller comparable value (0.2193 = 21.93 %)
 };
 
 enum class BreakEvenKind {
@@ -52,33 +52,33 @@ enum class SideFund { TaxedEveryYear, GainsDeferred, SavingSpent };
 // One way of investing (or not) the tax the ordinary IRA saves now.
 struct Treatment {
     SideFund Kind = SideFund::TaxedEveryYear;
-    double SideFundValue = 0;        // what the tax saving is worth at retirement
-    double OrdinaryComparable = 0;   // CashValue + SideFundValue
-    double DifferenceToRoth = 0;     // OrdinaryComparable - Roth comparable (> 0: ordinary ahead)
+    double SideFundValue = 0;       // what the tax saving is worth at retirement
+    double OrdinaryComparable = 0;  // CashValue + SideFundValue
+    double DifferenceToRoth = 0;    // OrdinaryComparable - Roth comparable (> 0: ordinary ahead)
     analysis::BreakEven BreakEven;
 };
 
-struct RatePoint {                   // one federal retirement rate, 0 .. 50 % in whole points
-    double FederalRetPercent = 0;    // 0, 1, ..., 50
-    double Ordinary = 0;             // the ordinary IRA's comparable value (taxed every year)
-    double Roth = 0;                 // the Roth IRA's comparable value
+struct RatePoint {                 // one federal retirement rate, 0 .. 50 % in whole points
+    double FederalRetPercent = 0;  // 0, 1, ..., 50
+    double Ordinary = 0;           // the ordinary IRA's comparable value (taxed every year)
+    double Roth = 0;               // the Roth IRA's comparable value
 };
 
-struct YearRow {                     // one year, from age now + 1 to the retirement age
+struct YearRow {  // one year, from age now + 1 to the retirement age
     std::int32_t Age = 0;
-    double IraTotal = 0;             // Total at a retirement age of Age
-    double Tax = 0;                  // TaxLiability
-    double SideFund = 0;             // TaxSavings + SavingsEarnings (taxed every year)
+    double IraTotal = 0;  // Total at a retirement age of Age
+    double Tax = 0;       // TaxLiability
+    double SideFund = 0;  // TaxSavings + SavingsEarnings (taxed every year)
     double OrdinaryComparable = 0;
     double RothTotal = 0;
 };
 
 struct Analysis {
-    ComparisonResults Results;                // exactly the window's ComputeComparison
+    ComparisonResults Results;  // exactly the window's ComputeComparison
     analysis::Verdict Verdict;
-    std::array<Treatment, 3> Treatments;      // in SideFund order; [0].BreakEven is the break-even
-    std::vector<RatePoint> AcrossRates;       // 51 points
-    std::vector<YearRow> Years;               // empty when RetireAge <= AgeNow
+    std::array<Treatment, 3> Treatments;  // in SideFund order; [0].BreakEven is the break-even
+    std::vector<RatePoint> AcrossRates;   // 51 points
+    std::vector<YearRow> Years;           // empty when RetireAge <= AgeNow
 };
 
 // The highest federal retirement rate of AcrossRates, in percent.

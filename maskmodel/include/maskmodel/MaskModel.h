@@ -143,7 +143,7 @@ private:
     enum class Kind : unsigned char { Literal, Point, OptionalSigned, OptionalDigit, RequiredDigit };
 
     bool IsEditable(std::size_t pos) const { return !IsLiteral(pos); }
-    std::size_t NextEditable(std::size_t from) const;  // first editable >= from, or Length()
+    std::size_t NextEditable(std::size_t from) const;                   // first editable >= from, or Length()
     std::optional<std::size_t> PrevEditable(std::size_t before) const;  // last editable < before
     // KeyChar, and Paste with fullStopFindsPoint false.
     KeyResult Type(char32_t c, bool fullStopFindsPoint);

@@ -25,14 +25,14 @@ RegionalSettings ReadRegionalSettingsOf(const char* localeName);
 // for "unspecified") counts as not had.
 struct LocaleConventions {
     std::optional<std::u32string> CurrencySymbol;
-    int PCsPrecedes = -1;   // 1: the symbol precedes a positive value, 0: it follows
-    int PSepBySpace = -1;   // 0, 1, 2 as in POSIX
-    int PSignPosn = -1;     // 0 parentheses, 1 before all, 2 after all, 3 before symbol, 4 after symbol
+    int PCsPrecedes = -1;  // 1: the symbol precedes a positive value, 0: it follows
+    int PSepBySpace = -1;  // 0, 1, 2 as in POSIX
+    int PSignPosn = -1;    // 0 parentheses, 1 before all, 2 after all, 3 before symbol, 4 after symbol
     int NCsPrecedes = -1;
     int NSepBySpace = -1;
     int NSignPosn = -1;
-    std::optional<std::u32string> ThousandsSep;  // LC_NUMERIC thousands_sep
-    std::optional<std::u32string> DecimalSep;    // LC_NUMERIC decimal_point
+    std::optional<std::u32string> ThousandsSep;     // LC_NUMERIC thousands_sep
+    std::optional<std::u32string> DecimalSep;       // LC_NUMERIC decimal_point
     std::optional<std::u32string> MonThousandsSep;  // LC_MONETARY mon_thousands_sep
 };
 

@@ -23,7 +23,10 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+QByteArray Encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
 mode_t ModeOf(const QString& path)
 {
@@ -41,8 +44,7 @@ sockaddr_un AddressOf(const QByteArray& path)
 
 // Starts `act` in a child process that has become another user, and returns the child.
 // The child uses system calls only, and ends with what `act` returns.
-template <class Act>
-pid_t ForkAsAnotherUser(Act act)
+template <class Act> pid_t ForkAsAnotherUser(Act act)
 {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -121,7 +123,8 @@ private slots:
         const help_channel::ChannelFolder folder = help_channel::UserChannelFolder();
         QCOMPARE(folder.path, used ? runtime : m_own);
         QVERIFY2(folder.problem.isEmpty(), qPrintable(folder.problem));
-        QCOMPARE(help_channel::SocketPath(help_channel::DefaultName()), folder.path + QStringLiteral("/tallimer-help.socket"));
+        QCOMPARE(help_channel::SocketPath(help_channel::DefaultName()),
+                 folder.path + QStringLiteral("/tallimer-help.socket"));
         if (!used)
             QCOMPARE(ModeOf(m_own), mode_t(0700));  // made for the user alone
     }
@@ -147,11 +150,16 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("a symbolic link to a folder elsewhere") << "symlink" << "is a symbolic link";
-        QTest::newRow("a regular file") << "file" << "is not a folder";
-        QTest::newRow("a socket") << "socket" << "is not a folder";
-        QTest::newRow("a folder others may enter") << "open" << "may be entered by other users";
-        QTest::newRow("a folder of another user") << "foreign" << "belongs to another user";
+        QTest::newRow("a symbolic link to a folder elsewhere") << "symlink"
+                                                               << "is a symbolic link";
+        QTest::newRow("a regular file") << "file"
+                                        << "is not a folder";
+        QTest::newRow("a socket") << "socket"
+                                  << "is not a folder";
+        QTest::newRow("a folder others may enter") << "open"
+                                                   << "may be entered by other users";
+        QTest::newRow("a folder of another user") << "foreign"
+                                                  << "belongs to another user";
     }
 
     void whatIsPlantedInPlaceOfTheUsersOwnFolderIsRefused()
@@ -229,7 +237,8 @@ private slots:
         const QString channel = QFile::decodeName(path);
         const help_channel::Reply reply = help_channel::Ask(channel, help_protocol::StatusRequest{}, 2000);
         QVERIFY(!reply.connected);  // spoken to as if nobody were there
-        QVERIFY(!help_channel::AskLater(channel, help_protocol::StatusRequest{}, 2000, [](auto) {}, this));
+        QVERIFY(!help_channel::AskLater(
+            channel, help_protocol::StatusRequest{}, 2000, [](auto) {}, this));
         help_channel::Server server([](const help_protocol::Request&) { return help_protocol::OkAnswer{}; });
         QVERIFY(!server.Listen(channel, true));  // nor is another user's socket taken over
         QVERIFY(QFileInfo::exists(channel));
@@ -272,10 +281,12 @@ private slots:
         ::close(done[1]);
         char result = 0;
         // The server's event loop must run for the connection to be taken and closed.
-        QVERIFY(QTest::qWaitFor([&] {
-            pollfd p{done[0], POLLIN, 0};
-            return ::poll(&p, 1, 0) > 0;
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                pollfd p{done[0], POLLIN, 0};
+                return ::poll(&p, 1, 0) > 0;
+            },
+            10000));
         QCOMPARE(::read(done[0], &result, 1), ssize_t(1));
         ::close(done[0]);
         ::waitpid(asker, nullptr, 0);
@@ -286,12 +297,13 @@ private slots:
         // server answers on this thread's event loop).
         std::optional<help_protocol::Answer> answer;
         bool answered = false;
-        QVERIFY(help_channel::AskLater(server.Path(), help_protocol::StatusRequest{}, 5000,
-                                       [&](std::optional<help_protocol::Answer> a) {
-                                           answer = std::move(a);
-                                           answered = true;
-                                       },
-                                       this));
+        QVERIFY(help_channel::AskLater(
+            server.Path(), help_protocol::StatusRequest{}, 5000,
+            [&](std::optional<help_protocol::Answer> a) {
+                answer = std::move(a);
+                answered = true;
+            },
+            this));
         QTRY_VERIFY(answered);
         QVERIFY(answer && std::holds_alternative<help_protocol::OkAnswer>(*answer));
         QCOMPARE(served, 1);

@@ -27,7 +27,8 @@ private slots:
             << Request(ShowRequest{QStringLiteral("10"), QStringLiteral("\uFEFFRoth.hlp")})
             << QByteArray("show\t10\t%EF%BB%BFRoth.hlp\n");
         QTest::newRow("a topic that is not a number is passed on as it is")
-            << Request(ShowRequest{QStringLiteral("ten"), QStringLiteral("Roth.hlp")}) << QByteArray("show\tten\tRoth.hlp\n");
+            << Request(ShowRequest{QStringLiteral("ten"), QStringLiteral("Roth.hlp")})
+            << QByteArray("show\tten\tRoth.hlp\n");
         QTest::newRow("show with a Wayland activation token")
             << Request(ShowRequest{QStringLiteral("10"), QStringLiteral("Roth.hlp"), QStringLiteral("a1b2_c3")})
             << QByteArray("show\t10\tRoth.hlp\ta1b2_c3\n");
@@ -41,7 +42,7 @@ private slots:
         QFETCH(QByteArray, line);
         QCOMPARE(Encode(request), line);
         QVERIFY(DecodeRequest(line) == request);
-        QVERIFY(DecodeRequest(line.chopped(1)) == request);         // without its line break
+        QVERIFY(DecodeRequest(line.chopped(1)) == request);           // without its line break
         QVERIFY(DecodeRequest(line.chopped(1) + "\r\n") == request);  // or with a carriage return
     }
 
@@ -55,7 +56,8 @@ private slots:
         QTest::newRow("status of a topic shown")
             << Answer(StatusAnswer{360, QStringLiteral("Contribution or transfer amount"), true, 4242,
                                    QStringLiteral("/usr/share/tallimer/Roth.hlp"), QString()})
-            << QByteArray("status\t360\tContribution%20or%20transfer%20amount\t1\t4242\t%2Fusr%2Fshare%2Ftallimer%2FRoth.hlp\t\n");
+            << QByteArray("status\t360\tContribution%20or%20transfer%20amount\t1\t4242\t%2Fusr%2Fshare%2Ftallimer%"
+                          "2FRoth.hlp\t\n");
         QTest::newRow("status of a problem shown in a hidden window")
             << Answer(StatusAnswer{0, QString(), false, 7, QString(), QStringLiteral("\"Missing.hlp\"\twas not found")})
             << QByteArray("status\t0\t\t0\t7\t\t%22Missing.hlp%22%09was%20not%20found\n");

@@ -36,7 +36,8 @@ inline int RunEventLoopToItsEnd()
 inline QStringList Pdfs(const QString& folder)
 {
     QStringList paths;
-    for (const QFileInfo& info : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed))
+    for (const QFileInfo& info :
+         QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed))
         paths << info.absoluteFilePath();
     return paths;
 }
@@ -50,14 +51,17 @@ inline QString PendingJobs()
 // Jobs the server has finished, of whatever outcome.
 inline QString CompletedJobs()
 {
-    return Command(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o")}).out.trimmed();
+    return Command(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o")})
+        .out.trimmed();
 }
 
 // How many jobs the server has taken so far, finished or not. lpstat asks the server,
 // which has answered every earlier request of the program's by then.
 inline qsizetype JobCount()
 {
-    const QString all = Command(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")}).out.trimmed();
+    const QString all =
+        Command(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")})
+            .out.trimmed();
     return all.isEmpty() ? 0 : all.split(u'\n').size();
 }
 

@@ -53,13 +53,17 @@ class PrintToPdf final : public QObject {
             return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(ppd);
         };
         const QString paper = value(QStringLiteral("^\\*DefaultPageSize:\\s*(\\S+)")).captured(1);
-        const auto dimension = value(QStringLiteral("^\\*PaperDimension %1/[^:]*:\\s*\"([\\d.]+) ([\\d.]+)\"").arg(paper));
-        const auto area = value(QStringLiteral("^\\*ImageableArea %1/[^:]*:\\s*\"([\\d.]+) ([\\d.]+) ([\\d.]+) ([\\d.]+)\"").arg(paper));
+        const auto dimension =
+            value(QStringLiteral("^\\*PaperDimension %1/[^:]*:\\s*\"([\\d.]+) ([\\d.]+)\"").arg(paper));
+        const auto area = value(
+            QStringLiteral("^\\*ImageableArea %1/[^:]*:\\s*\"([\\d.]+) ([\\d.]+) ([\\d.]+) ([\\d.]+)\"").arg(paper));
         Device device;
         device.resolution = value(QStringLiteral("^\\*DefaultResolution:\\s*(\\d+)")).captured(1).toInt();
         if (!dimension.hasMatch() || !area.hasMatch() || device.resolution <= 0)
             return {};
-        const auto px = [&device](const QString& points) { return qRound(points.toDouble() * device.resolution / 72.0); };
+        const auto px = [&device](const QString& points) {
+            return qRound(points.toDouble() * device.resolution / 72.0);
+        };
         device.paper = QSize(px(dimension.captured(1)), px(dimension.captured(2)));
         device.printable = QRect(QPoint(px(area.captured(1)), device.paper.height() - px(area.captured(4))),
                                  QPoint(px(area.captured(3)) - 1, device.paper.height() - px(area.captured(2)) - 1));
@@ -78,12 +82,20 @@ class PrintToPdf final : public QObject {
         QVERIFY2(std::abs(info.widthPt * device.resolution / 72.0 - device.paper.width()) < 3, qPrintable(info.text));
         QVERIFY2(std::abs(info.heightPt * device.resolution / 72.0 - device.paper.height()) < 3, qPrintable(info.text));
 
-        const QSize size = ExpectedPrintSize(window.width(), window.height(), device.printable.width(), device.printable.height());
+        const QSize size =
+            ExpectedPrintSize(window.width(), window.height(), device.printable.width(), device.printable.height());
         const QRect expected(device.printable.topLeft(), size);
-        const QString what = QStringLiteral("expected at %1,%2 %3x%4 printer pixels (window %5x%6, printable %7x%8 at %9 dpi)")
-                                 .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())
-                                 .arg(window.width()).arg(window.height())
-                                 .arg(device.printable.width()).arg(device.printable.height()).arg(device.resolution);
+        const QString what =
+            QStringLiteral("expected at %1,%2 %3x%4 printer pixels (window %5x%6, printable %7x%8 at %9 dpi)")
+                .arg(expected.x())
+                .arg(expected.y())
+                .arg(expected.width())
+                .arg(expected.height())
+                .arg(window.width())
+                .arg(window.height())
+                .arg(device.printable.width())
+                .arg(device.printable.height())
+                .arg(device.resolution);
 
         // The corners, rendered at the printer's own resolution, where one rendered pixel
         // is one printer pixel: the image begins at the printable area's corner and ends
@@ -92,12 +104,19 @@ class PrintToPdf final : public QObject {
         const QRect sheet(QPoint(0, 0), device.paper);
         const QRect nearCorner = QRect(expected.topLeft() - QPoint(r, r), QSize(2 * r, 2 * r)).intersected(sheet);
         const QRect farCorner = QRect(expected.bottomRight() - QPoint(r, r), QSize(2 * r, 2 * r)).intersected(sheet);
-        const QRect nearInk = InkBounds(RenderFirstPage(pdf, device.resolution, nearCorner)).translated(nearCorner.topLeft());
-        const QRect farInk = InkBounds(RenderFirstPage(pdf, device.resolution, farCorner)).translated(farCorner.topLeft());
+        const QRect nearInk =
+            InkBounds(RenderFirstPage(pdf, device.resolution, nearCorner)).translated(nearCorner.topLeft());
+        const QRect farInk =
+            InkBounds(RenderFirstPage(pdf, device.resolution, farCorner)).translated(farCorner.topLeft());
         QVERIFY2(!nearInk.isNull() && !farInk.isNull(), qPrintable(QStringLiteral("no ink at a corner; ") + what));
-        const QString found = QStringLiteral("printed from %1,%2 to %3,%4; ").arg(nearInk.left()).arg(nearInk.top())
-                                  .arg(farInk.right()).arg(farInk.bottom()) + what;
-        QVERIFY2(std::abs(nearInk.left() - expected.left()) <= 2 && std::abs(nearInk.top() - expected.top()) <= 2, qPrintable(found));
+        const QString found = QStringLiteral("printed from %1,%2 to %3,%4; ")
+                                  .arg(nearInk.left())
+                                  .arg(nearInk.top())
+                                  .arg(farInk.right())
+                                  .arg(farInk.bottom())
+                              + what;
+        QVERIFY2(std::abs(nearInk.left() - expected.left()) <= 2 && std::abs(nearInk.top() - expected.top()) <= 2,
+                 qPrintable(found));
         QVERIFY2(std::abs(farInk.right() - expected.right()) <= 2 && std::abs(farInk.bottom() - expected.bottom()) <= 2,
                  qPrintable(found));
 
@@ -112,10 +131,16 @@ class PrintToPdf final : public QObject {
         const QRect ink = InkBounds(page);
         QVERIFY2(std::abs(ink.left() - scaled.left()) <= 2 && std::abs(ink.top() - scaled.top()) <= 2
                      && std::abs(ink.right() - scaled.right()) <= 2 && std::abs(ink.bottom() - scaled.bottom()) <= 2,
-                 qPrintable(QStringLiteral("ink at %1,%2 to %3,%4 at %5 dpi; ").arg(ink.left()).arg(ink.top())
-                                .arg(ink.right()).arg(ink.bottom()).arg(dpi) + what));
+                 qPrintable(QStringLiteral("ink at %1,%2 to %3,%4 at %5 dpi; ")
+                                .arg(ink.left())
+                                .arg(ink.top())
+                                .arg(ink.right())
+                                .arg(ink.bottom())
+                                .arg(dpi)
+                            + what));
         const double share = ShareMatching(page, scaled, window, 2, 48);
-        QVERIFY2(share >= 0.95, qPrintable(QStringLiteral("only %1 of the window's image is on the page; ").arg(share) + what));
+        QVERIFY2(share >= 0.95,
+                 qPrintable(QStringLiteral("only %1 of the window's image is on the page; ").arg(share) + what));
         // The document has no name.
         QVERIFY2(info.title.isEmpty() || info.title == QLatin1String("()"), qPrintable(info.title));
 
@@ -135,13 +160,17 @@ class PrintToPdf final : public QObject {
         const QString text = PdfText(sent);
         const QStringList texts = m_form->Captions() + m_form->FieldTexts() + m_form->Results();
         for (const QString& expected : texts)
-            QVERIFY2(text.contains(expected), qPrintable(QStringLiteral("\"%1\" is not on the page: %2").arg(expected, text)));
+            QVERIFY2(text.contains(expected),
+                     qPrintable(QStringLiteral("\"%1\" is not on the page: %2").arg(expected, text)));
         const std::optional<QList<QSize>> pictures = PdfPictures(sent);
         QVERIFY2(pictures, "pdfimages cannot read the page that was sent");
         for (const QSize& picture : *pictures)
             QVERIFY2(picture.width() < window.width() / 2 && picture.height() < window.height() / 2,
                      qPrintable(QStringLiteral("a picture of %1x%2 pixels on the page of a window of %3x%4")
-                                    .arg(picture.width()).arg(picture.height()).arg(window.width()).arg(window.height())));
+                                    .arg(picture.width())
+                                    .arg(picture.height())
+                                    .arg(window.width())
+                                    .arg(window.height())));
     }
 
     QImage WindowImage()
@@ -178,10 +207,7 @@ private slots:
         ShowForm();
     }
 
-    void cleanup()
-    {
-        m_form.reset();
-    }
+    void cleanup() { m_form.reset(); }
 
     void printSendsOnePageWithTheWindowAtTheFitToPageSize()
     {
@@ -282,8 +308,9 @@ private slots:
         // A raw queue: the printer is there, but its driver gives no document settings.
         print_testing::ResetPrinterConnection();
         const QString raw = QStringLiteral("TallimerRaw");
-        QCOMPARE(Command(QStringLiteral("lpadmin"), {QStringLiteral("-p"), raw, QStringLiteral("-E"), QStringLiteral("-v"),
-                                                     Env("TALLIMER_TEST_DEVICE")}).exitCode,
+        QCOMPARE(Command(QStringLiteral("lpadmin"), {QStringLiteral("-p"), raw, QStringLiteral("-E"),
+                                                     QStringLiteral("-v"), Env("TALLIMER_TEST_DEVICE")})
+                     .exitCode,
                  0);
         QCOMPARE(Command(QStringLiteral("lpadmin"), {QStringLiteral("-d"), raw}).exitCode, 0);
         const qsizetype jobsBefore = JobCount();

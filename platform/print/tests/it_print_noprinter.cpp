@@ -48,8 +48,9 @@ private slots:
     {
         const QString queue = Env("TALLIMER_TEST_QUEUE");
         const QString pdfDir = Env("TALLIMER_TEST_PDF_DIR");
-        QCOMPARE(Command(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
-                                                     Env("TALLIMER_TEST_DEVICE"), QStringLiteral("-P"), Env("TALLIMER_TEST_PPD")})
+        QCOMPARE(Command(QStringLiteral("lpadmin"),
+                         {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                          Env("TALLIMER_TEST_DEVICE"), QStringLiteral("-P"), Env("TALLIMER_TEST_PPD")})
                      .exitCode,
                  0);
         QCOMPARE(Command(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue}).exitCode, 0);
@@ -63,10 +64,7 @@ private slots:
         QCOMPARE(ReadPdfInfo(Pdfs(pdfDir).constFirst()).pages, 1);
     }
 
-    void cleanupTestCase()
-    {
-        m_form.reset();
-    }
+    void cleanupTestCase() { m_form.reset(); }
 };
 
 TALLIMER_APPLICATION_TEST_MAIN(PrintWithoutPrinter)

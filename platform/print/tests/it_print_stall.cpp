@@ -26,8 +26,8 @@ namespace {
 // two busy cores); far below what a wait without a bound took (a minute and more).
 constexpr int kSlackSeconds = 15;
 
-const QString kNoAnswer = QStringLiteral("The print server did not answer within %1 seconds.")
-                              .arg(print_server::kServerAnswerSeconds);
+const QString kNoAnswer =
+    QStringLiteral("The print server did not answer within %1 seconds.").arg(print_server::kServerAnswerSeconds);
 
 // Counts the turns of the event loop: proof that the window went on handling events.
 class Heartbeat {
@@ -55,10 +55,7 @@ class PrintWithStalledServer final : public QObject {
     QString m_pdfDir;
     pid_t m_server = 0;
 
-    void Signal(int signal)
-    {
-        QVERIFY2(::kill(m_server, signal) == 0, "the test server cannot be signalled");
-    }
+    void Signal(int signal) { QVERIFY2(::kill(m_server, signal) == 0, "the test server cannot be signalled"); }
 
     // Print pressed on the window; how long the press took to return.
     qint64 PressPrint()
@@ -101,10 +98,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
 
-    void init()
-    {
-        m_boxes.clear();
-    }
+    void init() { m_boxes.clear(); }
 
     void cleanup()
     {
@@ -122,7 +116,8 @@ private slots:
         const qint64 took = PressPrint();
 
         QCOMPARE(m_boxes, QStringList{kNoAnswer});
-        QVERIFY2(took >= (print_server::kServerAnswerSeconds - 1) * 1000 && took < (print_server::kServerAnswerSeconds + kSlackSeconds) * 1000,
+        QVERIFY2(took >= (print_server::kServerAnswerSeconds - 1) * 1000
+                     && took < (print_server::kServerAnswerSeconds + kSlackSeconds) * 1000,
                  qPrintable(QStringLiteral("Print returned after %1 ms").arg(took)));
         QVERIFY2(heartbeat.beats() >= 10 * print_server::kServerAnswerSeconds / 2,
                  qPrintable(QStringLiteral("only %1 turns of the event loop").arg(heartbeat.beats())));
@@ -158,7 +153,8 @@ private slots:
         const qint64 took = PressPrint();
         QVERIFY2(secondRefused, qPrintable(m_boxes.join(u'|')));
         QCOMPARE(m_boxes, (QStringList{QStringLiteral("Printing in progress."), kNoAnswer}));
-        QVERIFY2(took < (print_server::kServerAnswerSeconds + kSlackSeconds) * 1000, qPrintable(QStringLiteral("%1 ms").arg(took)));
+        QVERIFY2(took < (print_server::kServerAnswerSeconds + kSlackSeconds) * 1000,
+                 qPrintable(QStringLiteral("%1 ms").arg(took)));
         QVERIFY(heartbeat.beats() >= 10 * print_server::kServerAnswerSeconds / 2);
         QVERIFY(!PrinterConnection().printing);
         QCOMPARE(PrinterConnection().chosenPrinter, Env("TALLIMER_TEST_QUEUE"));  // the choice stands
@@ -227,7 +223,8 @@ private slots:
         QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
         QVERIFY(!PrinterConnection().printing);
         // The page was completed first.
-        QVERIFY2(WaitForPdfs(m_pdfDir, before + 1), qPrintable(QStringLiteral("no PDF arrived; jobs: ") + CompletedJobs()));
+        QVERIFY2(WaitForPdfs(m_pdfDir, before + 1),
+                 qPrintable(QStringLiteral("no PDF arrived; jobs: ") + CompletedJobs()));
         QCOMPARE(ReadPdfInfo(Pdfs(m_pdfDir).constLast()).pages, 1);
     }
 
@@ -256,10 +253,7 @@ private slots:
         QCOMPARE(Pdfs(m_pdfDir).size(), before);
     }
 
-    void cleanupTestCase()
-    {
-        m_form.reset();
-    }
+    void cleanupTestCase() { m_form.reset(); }
 };
 
 TALLIMER_APPLICATION_TEST_MAIN(PrintWithStalledServer)

@@ -69,7 +69,8 @@ class TestPrinter : public QObject {
     // The page Print would send for the window, written out and rendered at 72 dpi.
     QString DrawPage(QWidget& window)
     {
-        return WritePdf(m_dir, print_testing::DrawPageDocument(&window, kPaperWidth, kPaperHeight, kBorder, kResolution));
+        return WritePdf(m_dir,
+                        print_testing::DrawPageDocument(&window, kPaperWidth, kPaperHeight, kBorder, kResolution));
     }
 
     // Whether the page shows `colour` at (x, y) of the printable area, within the
@@ -100,7 +101,7 @@ private slots:
         ColourWindow window;
         window.move(-5000, -5000);  // wholly off the screen
         window.show();
-        QWidget cover;               // and covered by another window, for good measure
+        QWidget cover;  // and covered by another window, for good measure
         cover.setGeometry(window.geometry());
         cover.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cover));
@@ -108,14 +109,14 @@ private slots:
         // 300 by 200 on 600 by 400: twice the size, filling the printable area.
         const QImage page = RenderFirstPage(DrawPage(window), kResolution);
         QCOMPARE(page.size(), QSize(672, 472));
-        QVERIFY(Shows(page, 10, 10, QColor(200, 210, 220)));     // the window's background
-        QVERIFY(Shows(page, 60, 60, QColor(255, 0, 0)));         // a child, at its place
+        QVERIFY(Shows(page, 10, 10, QColor(200, 210, 220)));  // the window's background
+        QVERIFY(Shows(page, 60, 60, QColor(255, 0, 0)));      // a child, at its place
         QVERIFY(Shows(page, 117, 97, QColor(255, 0, 0)));
-        QVERIFY(Shows(page, 122, 102, QColor(200, 210, 220)));   // just outside it
+        QVERIFY(Shows(page, 122, 102, QColor(200, 210, 220)));  // just outside it
         QVERIFY(Shows(page, 280, 150, QColor(0, 200, 0)));
-        QVERIFY(Shows(page, 460, 300, QColor(200, 210, 220)));   // the hidden child is skipped
-        QVERIFY(Shows(page, 598, 398, QColor(200, 210, 220)));   // the far corner of the area
-        QVERIFY(Shows(page, -10, 10, QColor(Qt::white)));        // nothing in the border
+        QVERIFY(Shows(page, 460, 300, QColor(200, 210, 220)));  // the hidden child is skipped
+        QVERIFY(Shows(page, 598, 398, QColor(200, 210, 220)));  // the far corner of the area
+        QVERIFY(Shows(page, -10, 10, QColor(Qt::white)));       // nothing in the border
         QVERIFY(Shows(page, 602, 200, QColor(Qt::white)));
         // Drawn, not a picture of the window: the document holds no picture at all.
         const std::optional<QList<QSize>> pictures = PdfPictures(DrawPage(window));
@@ -152,8 +153,10 @@ private slots:
     {
         QWidget window;
         window.resize(0, 50);
-        QVERIFY_THROWS_EXCEPTION(EPrinter, print_testing::DrawPageDocument(&window, kPaperWidth, kPaperHeight, kBorder, kResolution));
-        QVERIFY_THROWS_EXCEPTION(EPrinter, print_testing::DrawPageDocument(nullptr, kPaperWidth, kPaperHeight, kBorder, kResolution));
+        QVERIFY_THROWS_EXCEPTION(
+            EPrinter, print_testing::DrawPageDocument(&window, kPaperWidth, kPaperHeight, kBorder, kResolution));
+        QVERIFY_THROWS_EXCEPTION(
+            EPrinter, print_testing::DrawPageDocument(nullptr, kPaperWidth, kPaperHeight, kBorder, kResolution));
     }
 
     void aFailureWhileDrawingEndsTheDocumentAndIsPassedOn()
@@ -178,8 +181,8 @@ private slots:
             QCOMPARE(m_boxes, QStringList{QStringLiteral("There is no default printer currently selected.")});
             m_boxes.clear();
             const PrinterConnectionState state = PrinterConnection();
-            QVERIFY(state.exists);                  // the first Print made the connection
-            QVERIFY(state.chosenPrinter.isEmpty()); // nothing chosen: the next Print looks again
+            QVERIFY(state.exists);                   // the first Print made the connection
+            QVERIFY(state.chosenPrinter.isEmpty());  // nothing chosen: the next Print looks again
             QVERIFY(!state.hasDeviceContext);
             QVERIFY(!state.printing);
             QCOMPARE(state.pageNumber, 0);

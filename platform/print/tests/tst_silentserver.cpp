@@ -54,10 +54,7 @@ private slots:
         print_testing::ResetPrinterConnection();
     }
 
-    void cleanupTestCase()
-    {
-        print_server::testing::SetAnswerBound(0ms);
-    }
+    void cleanupTestCase() { print_server::testing::SetAnswerBound(0ms); }
 
     void printGivesUpWithinTheBoundAndTheWindowGoesOn()
     {
@@ -75,7 +72,8 @@ private slots:
             const qint64 took = Print(window);
             QCOMPARE(m_boxes, QStringList{kNoAnswer});
             QVERIFY2(took >= 1400 && took < 6000, qPrintable(QStringLiteral("Print returned after %1 ms").arg(took)));
-            QVERIFY2(beats >= 10, qPrintable(QStringLiteral("only %1 turns of the event loop while Print waited").arg(beats)));
+            QVERIFY2(beats >= 10,
+                     qPrintable(QStringLiteral("only %1 turns of the event loop while Print waited").arg(beats)));
             const PrinterConnectionState state = PrinterConnection();
             QVERIFY(state.chosenPrinter.isEmpty());
             QVERIFY(!state.hasDeviceContext);
@@ -184,7 +182,8 @@ int main(int argc, char** argv)
     if (listener < 0 || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
         return 1;
     std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 64) != 0)
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::listen(listener, 64) != 0)
         return 1;
     qputenv("CUPS_SERVER", path);
     qputenv("CUPS_SERVERROOT", dir.path().toLocal8Bit());  // no client.conf of the machine's

@@ -93,7 +93,7 @@ private slots:
         const QByteArray out = probe.readAllStandardOutput();
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);  // not killed by the signal
         QCOMPARE(probe.exitCode(), 0);
-        QVERIFY2(out.contains("ended"), out.constData());   // the event loop returned
+        QVERIFY2(out.contains("ended"), out.constData());  // the event loop returned
         QVERIFY2(!out.contains("box"), out.constData());
     }
 

@@ -349,9 +349,8 @@ private slots:
         QTest::keyClick(field, Qt::Key_H, Qt::AltModifier);
         QTest::keyClick(field, Qt::Key_F1);
         QTest::keyClick(field, Qt::Key_Escape);  // nothing to restore
-        QCOMPARE(window.passedKeys,
-                 (QList<QKeyCombination>{Qt::AltModifier | Qt::Key_H, QKeyCombination(Qt::Key_F1),
-                                         QKeyCombination(Qt::Key_Escape)}));
+        QCOMPARE(window.passedKeys, (QList<QKeyCombination>{Qt::AltModifier | Qt::Key_H, QKeyCombination(Qt::Key_F1),
+                                                            QKeyCombination(Qt::Key_Escape)}));
         QCOMPARE(field->ShownText(), QStringLiteral("36.00"));
         QCOMPARE(field->BeepCount(), 0);
     }

@@ -60,8 +60,8 @@ constexpr std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
 // not fit in 32 bits (a window thousands of times wider than high), the true quotient is
 // certainly wider than the page, so the width branch is taken instead of comparing
 // MulDiv's overflow value -1.
-constexpr PrintSize FitToPage(std::int32_t imageWidth, std::int32_t imageHeight,
-                              std::int32_t pageWidth, std::int32_t pageHeight)
+constexpr PrintSize FitToPage(std::int32_t imageWidth, std::int32_t imageHeight, std::int32_t pageWidth,
+                              std::int32_t pageHeight)
 {
     if (imageWidth <= 0 || imageHeight <= 0 || pageWidth <= 0 || pageHeight <= 0)
         return {0, 0};

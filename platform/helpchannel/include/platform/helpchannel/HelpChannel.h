@@ -36,8 +36,8 @@ QString SocketPath(const QString& channel);
 // One line sent to the channel and the line that came back. Only a listener of the
 // user's own is spoken to: one of another user's counts as nobody listening.
 struct Exchange {
-    bool connected = false;             // false: nobody (of the user's own) listens on the channel
-    std::optional<QByteArray> answer;   // nullopt when no whole line came in time
+    bool connected = false;            // false: nobody (of the user's own) listens on the channel
+    std::optional<QByteArray> answer;  // nullopt when no whole line came in time
 };
 Exchange SendLine(const QString& channel, const QByteArray& line, int timeoutMs);
 

@@ -17,23 +17,23 @@ inline constexpr int kServerAnswerSeconds = 15;
 
 // What the printer's driver gives as its default document settings, in points.
 struct PageSettings {
-    std::string mediaKey;       // the driver's name of the default paper ("A4", "Letter")
-    double paperWidth = 0;      // the paper
+    std::string mediaKey;   // the driver's name of the default paper ("A4", "Letter")
+    double paperWidth = 0;  // the paper
     double paperHeight = 0;
-    double marginLeft = 0;      // the unprintable border on each side
+    double marginLeft = 0;  // the unprintable border on each side
     double marginTop = 0;
     double marginRight = 0;
     double marginBottom = 0;
-    int resolution = 0;         // dots per inch
+    int resolution = 0;  // dots per inch
 };
 
 enum class Outcome {
     Done,
-    NoDefaultPrinter,   // no printer is installed, or the default is not among them
-    NotValid,           // the printer's driver settings cannot be had
-    NoAnswer,           // the service stayed silent past the bound
-    NotQueued,          // the page did not reach the printer's queue
-    Failed,             // anything else; the reason says what, as a message
+    NoDefaultPrinter,  // no printer is installed, or the default is not among them
+    NotValid,          // the printer's driver settings cannot be had
+    NoAnswer,          // the service stayed silent past the bound
+    NotQueued,         // the page did not reach the printer's queue
+    Failed,            // anything else; the reason says what, as a message
 };
 
 struct Result {

@@ -53,11 +53,11 @@ void PrintFormImage(QWidget* clientArea);
 
 // What the printer connection holds, for tests and diagnostics.
 struct PrinterConnectionState {
-    bool exists = false;          // made by the first Print
-    QString chosenPrinter;        // empty until a default printer has been chosen
+    bool exists = false;    // made by the first Print
+    QString chosenPrinter;  // empty until a default printer has been chosen
     bool hasDeviceContext = false;
-    bool printing = false;        // set from the start of a document to its end
-    int pageNumber = 0;           // 1 while a page is open, else 0
+    bool printing = false;  // set from the start of a document to its end
+    int pageNumber = 0;     // 1 while a page is open, else 0
 };
 PrinterConnectionState PrinterConnection();
 

@@ -21,8 +21,7 @@ public:
     // Builds the main form, which then owns every error box. A failure shows the fatal
     // box captioned "Application Error", naming the error and giving its message, and
     // returns false; reference is then null.
-    template <class Form>
-    bool CreateForm(Form*& reference)
+    template <class Form> bool CreateForm(Form*& reference)
     {
         reference = nullptr;
         try {

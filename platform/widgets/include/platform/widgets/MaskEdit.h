@@ -23,8 +23,7 @@ class TMaskEdit final : public QLineEdit {
     Q_OBJECT
 public:
     // The message of the failed check (the error box adds the final period).
-    static constexpr const char* ValidateErrorMessage =
-        "Invalid input value.  Use escape key to abandon changes";
+    static constexpr const char* ValidateErrorMessage = "Invalid input value.  Use escape key to abandon changes";
 
     explicit TMaskEdit(QWidget* parent);
     ~TMaskEdit() override;

@@ -46,12 +46,12 @@ private:
     struct Run {
         int from = 0, length = 0;
         bool rightToLeft = false;
-        bool shaped = false;           // laid out by Qt in `font`; otherwise glyph by glyph
+        bool shaped = false;  // laid out by Qt in `font`; otherwise glyph by glyph
         QFont font;
         qreal proxyLeft = 0, proxyWidth = 0;
         qreal width = 0;
-        qreal shift = 0;               // the widening of the runs to its left
-        QList<QGlyphRun> glyphs;       // relative to the run's left end and the line's top
+        qreal shift = 0;          // the widening of the runs to its left
+        QList<QGlyphRun> glyphs;  // relative to the run's left end and the line's top
     };
 
     void LayOutRun(Run& run, const QString& text);
@@ -60,7 +60,7 @@ private:
 
     QString m_text;
     QFont m_font;
-    QString m_proxy;   // the text with the letters drawn apart replaced by letters the font has
+    QString m_proxy;  // the text with the letters drawn apart replaced by letters the font has
     QList<Run> m_runs;
     std::unique_ptr<QTextLayout> m_layout;  // of m_proxy in m_font
     qreal m_width = 0, m_height = 0, m_ascent = 0, m_lineAscent = 0;
