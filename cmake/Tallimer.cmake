@@ -5,11 +5,14 @@ add_library(tallimer_common INTERFACE)
 target_compile_features(tallimer_common INTERFACE cxx_std_20)
 target_compile_options(tallimer_common INTERFACE
   -Wall -Wextra -Wpedantic
+  # Casts say which conversion they mean.
+  "$<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>"
   # The money arithmetic is defined step by step in 80-bit extended precision:
   # no fused multiply-adds and no value-changing optimisations may alter it.
   -ffp-contract=off -fno-fast-math)
 target_compile_definitions(tallimer_common INTERFACE
-  QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_CAST_FROM_BYTEARRAY)
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_CAST_FROM_BYTEARRAY
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
 # Optimised builds (and so the package) are hardened as Debian builds its own: fortified
 # libc calls, a stack protector, stack clash and control-flow protection, and relocations

@@ -12,6 +12,9 @@ export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cd "$root"
+# Every C++ file of the tree in the tree's .clang-format form.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
 for preset in default sanitize; do
     "$root/scripts/build.sh" "$preset"
     ctest --preset "$preset" -j "$(nproc)"
