@@ -59,6 +59,12 @@ bool SameBits(double a, double b)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// The sixteen results, each as its bits.
+std::array<std::uint64_t, 16> Bits(const ComparisonResults& r)
+{
+    return std::bit_cast<std::array<std::uint64_t, 16>>(r);
+}
+
 // Every double the analysis holds.
 std::vector<double> AllFigures(const analysis::Analysis& a)
 {
@@ -125,7 +131,7 @@ TEST(AnalysisWorkedExample, DefaultInputs)
 // ordinary IRA's comparable value is linear in r, and r* is where the line meets the Roth's.
 TEST(AnalysisBreakEven, TheComparisonAgreesAtTheBreakEvenRate)
 {
-    for (auto [now, retire] : {std::pair{35, 65}, std::pair{65, 65}, std::pair{64, 65}, std::pair{50, 65}}) {
+    for (auto [now, retire] : {std::pair{35, 65}, std::pair{60, 65}, std::pair{64, 65}, std::pair{50, 65}}) {
         AnalysisInputs in = WithAges(now, retire);
         const analysis::Analysis a = analysis::Analyse(in);
         ASSERT_EQ(a.Treatments[0].BreakEven.Kind, BreakEvenKind::Within) << now << "/" << retire;
@@ -227,13 +233,6 @@ struct EdgeCase {
     std::size_t years;
 };
 
-AnalysisInputs NegativeAmount()
-{
-    AnalysisInputs in = Defaults();
-    in.Comparison.Amount = -2000;
-    return in;
-}
-
 AnalysisInputs AllRatesZero()
 {
     AnalysisInputs in = Defaults();
@@ -246,18 +245,15 @@ AnalysisInputs AllRatesZero()
 TEST(AnalysisEdgeCases, VerdictBreakEvenAndYears)
 {
     const EdgeCase cases[] = {
-        // Equal ages: $2,153.60 against $2,000.00.
-        {"equal ages", WithAges(65, 65), Leader::Ordinary, 153.60, true, 7.68, BreakEvenKind::Within, 0},
-        // Retirement before now: 771.20 + 16.1046 against 23.2965 (captions $787.30 and $23.30).
-        {"retirement before now", WithAges(65, 35), Leader::Ordinary, 764.01, true, 3279.49,
-         BreakEvenKind::OrdinaryAtAnyFederalRate, 0},
-        // Mirrored: ($140,813.98) against ($171,699.75); no share of a debt, no break-even.
-        {"negative amount", NegativeAmount(), Leader::Ordinary, 30885.77, false, 0, BreakEvenKind::None, 30},
+        // One year: a side fund of 771.20 + 107.968 x 0.76 + 15.424 x 0.60 = 862.51008 and
+        // a cash value of 2320 - 716.416, so $2,466.09 against $2,320.00.
+        {"one year", WithAges(64, 65), Leader::Ordinary, 146.09, true, 6.30, BreakEvenKind::Within, 1},
         // No tax at all: both come to the total.
         {"all rates zero", AllRatesZero(), Leader::Equal, 0, true, 0, BreakEvenKind::Within, 30},
     };
     for (const auto& c : cases) {
         const analysis::Analysis a = analysis::Analyse(c.in);
+        EXPECT_EQ(a.Nothing, analysis::NothingToCompare::No) << c.name;
         EXPECT_EQ(a.Verdict.Ahead, c.ahead) << c.name;
         ExpectShowsCents(a.Verdict.Difference, c.difference, c.name);
         EXPECT_EQ(a.Verdict.HasFraction, c.hasFraction) << c.name;
@@ -268,14 +264,55 @@ TEST(AnalysisEdgeCases, VerdictBreakEvenAndYears)
     }
 }
 
-TEST(AnalysisEdgeCases, EqualAgesBreakEvenAtTheRateOfNow)
+// Nothing grows without a year, and nothing is paid in without an amount: the window's figures
+// stay, and nothing else is there to show, in either mode.
+TEST(AnalysisNothingToCompare, NoYearOrNoAmount)
 {
-    // No years to grow: the saving is the tax of now, so the break-even is the federal rate now.
-    const analysis::Analysis a = analysis::Analyse(WithAges(65, 65));
-    EXPECT_NEAR(a.Treatments[0].BreakEven.Federal, 0.36, 1e-15);
-    // Without a year the deferred fund has no gain to tax: it is the saving itself.
-    EXPECT_EQ(a.Treatments[1].SideFundValue, a.Results.TaxSavings);
-    EXPECT_EQ(a.Treatments[1].OrdinaryComparable, a.Treatments[0].OrdinaryComparable);
+    using analysis::NothingToCompare;
+    struct Case {
+        const char* name;
+        AnalysisInputs in;
+        NothingToCompare nothing;
+        double comparable, roth;  // the panels' figures, as shown
+    };
+    const auto withAmount = [](std::int32_t now, std::int32_t retire, double amount) {
+        AnalysisInputs in = WithAges(now, retire);
+        in.Comparison.Amount = amount;
+        return in;
+    };
+    const Case cases[] = {
+        // No year: the saving of now on top of the untaxed 2000 less its tax at retirement.
+        {"equal ages", WithAges(65, 65), NothingToCompare::RetirementNotAfterNow, 2153.60, 2000.00},
+        // Thirty years backwards: 2000 / 1.16^30 = 23.30, less 30.88 % tax, plus the saving of
+        // now (771.20), which no year grows.
+        {"retirement before now", WithAges(65, 35), NothingToCompare::RetirementNotAfterNow, 787.30, 23.30},
+        // Both at once: the ages are named.
+        {"both", withAmount(65, 35, 0), NothingToCompare::RetirementNotAfterNow, 0, 0},
+        {"zero amount", withAmount(35, 65, 0), NothingToCompare::AmountNotPositive, 0, 0},
+        {"negative zero amount", withAmount(35, 65, -0.0), NothingToCompare::AmountNotPositive, 0, 0},
+        {"negative amount", withAmount(35, 65, -2000), NothingToCompare::AmountNotPositive, -140813.98, -171699.75},
+        {"a cent below zero", withAmount(64, 65, -0.01), NothingToCompare::AmountNotPositive, -0.01, -0.01},
+    };
+    for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear})
+        for (const auto& c : cases) {
+            const analysis::Analysis a = analysis::Analyse(c.in, mode);
+            EXPECT_EQ(a.Mode, mode) << c.name;
+            EXPECT_EQ(a.Nothing, c.nothing) << c.name;
+            const ComparisonResults window = ComputeComparison(c.in.Comparison);
+            EXPECT_EQ(Bits(a.Results), Bits(window)) << c.name;
+            ExpectShowsCents(a.Results.ComparableValue, c.comparable, c.name);
+            ExpectShowsCents(a.Results.RothComparableValue, c.roth, c.name);
+            EXPECT_EQ(a.Verdict.Ahead, Leader::Equal) << c.name;
+            EXPECT_EQ(a.Verdict.Difference, 0.0) << c.name;
+            for (const auto& t : a.Treatments) {
+                EXPECT_EQ(t.BreakEven.Kind, BreakEvenKind::None) << c.name;
+                EXPECT_EQ(t.OrdinaryComparable, 0.0) << c.name;
+            }
+            EXPECT_TRUE(a.AcrossRates.empty()) << c.name;
+            EXPECT_TRUE(a.Years.empty()) << c.name;
+            EXPECT_TRUE(a.ContributionAges.empty()) << c.name;
+            EXPECT_FALSE(a.RothAheadFromAge) << c.name;
+        }
 }
 
 TEST(AnalysisEdgeCases, AllRatesZeroMakeEveryTreatmentTheRoth)
