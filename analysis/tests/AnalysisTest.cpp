@@ -381,8 +381,8 @@ TEST(AnalysisGainsDeferred, DeferringBeatsTaxingEveryYear)
     }
 }
 
-// The ordinary IRA's comparable value across federal retirement rates, worked from the rules,
-// in both modes; the Roth IRA pays no tax and stays level.
+// The ordinary IRA's comparable value across federal retirement rates, worked from the rules
+// (WorkedFigures.py), in both modes; the Roth IRA pays no tax and stays level.
 TEST(AnalysisSeries, AcrossRatesWorkedAndLinear)
 {
     struct Case {
@@ -418,7 +418,7 @@ TEST(AnalysisSeries, AcrossRatesWorkedAndLinear)
     }
 }
 
-// Rows of the year by year page, worked from the rules: around the age from which the Roth IRA
+// Rows of the year by year page, worked from the rules (WorkedFigures.py): around the age from which the Roth IRA
 // leads (42 for one contribution, 45 for every year) and at the ends.
 TEST(AnalysisSeries, YearsWorked)
 {

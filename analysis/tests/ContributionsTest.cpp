@@ -1,6 +1,7 @@
 // The analysis of one contribution and of the same amount paid in every year: worked figures
-// (each worked from the rules in exact decimals, apart from the code), the age from which the
-// Roth IRA leads, the lowest treatment, and every sum against the single contributions it adds.
+// (worked from the rules in exact fractions, apart from the code, by WorkedFigures.py beside
+// this file), the age from which the Roth IRA leads, the lowest treatment, and every sum
+// against the single contributions it adds.
 #include <cmath>
 #include <cstdint>
 #include <functional>
