@@ -276,13 +276,13 @@ TEST(AnalysisEdgeCases, AllRatesZeroMakeEveryTreatmentTheRoth)
         EXPECT_LE(p.Ordinary, p.Roth) << p.FederalRetPercent;
 }
 
-// Every rate of the ten rate fields at either end of its mask, the ages 00/99 either way and
-// 00/00, the amount at either end and at one cent: nothing in the whole analysis is NaN or
-// infinite.
+// Every rate of the ten rate fields at either end of its mask, the ages 00/99 either way, 98/99
+// and 00/00, the amount at either end and at one cent, in both modes: nothing in the whole
+// analysis is NaN or infinite.
 TEST(AnalysisEdgeCases, WidestInputsStayFinite)
 {
     const double low = Rate(-9.99L), high = Rate(99.99L);
-    const std::pair<std::int32_t, std::int32_t> ages[] = {{0, 99}, {99, 0}, {0, 0}};
+    const std::pair<std::int32_t, std::int32_t> ages[] = {{0, 99}, {98, 99}, {99, 0}, {0, 0}};
     const double amounts[] = {99999999999.99, -99999999999.99, 0.01};
     enum Group {
         kIncomeNow,
@@ -312,11 +312,14 @@ TEST(AnalysisEdgeCases, WidestInputsStayFinite)
                                  amount};
                 in.FedCapGainsRet = rate(kCapGainsRet);
                 in.StateCapGainsRet = rate(kCapGainsRet);
-                const analysis::Analysis a = analysis::Analyse(in);
-                bool finite = true;
-                for (double v : AllFigures(a))
-                    finite = finite && std::isfinite(v);
-                ASSERT_TRUE(finite) << "corner " << corner << " ages " << now << "/" << retire << " amount " << amount;
+                for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+                    const analysis::Analysis a = analysis::Analyse(in, mode);
+                    bool finite = true;
+                    for (double v : AllFigures(a))
+                        finite = finite && std::isfinite(v);
+                    ASSERT_TRUE(finite) << "corner " << corner << " ages " << now << "/" << retire << " amount "
+                                        << amount << " every year " << (mode == analysis::Contributions::EveryYear);
+                }
             }
     }
 }

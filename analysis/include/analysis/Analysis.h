@@ -1,9 +1,11 @@
 #pragma once
 // What the two result panels leave to the reader: who comes out ahead and by how much, the
 // retirement tax rate at which the two accounts come out equal, how much the taxation of the
-// side fund matters, and the comparison across retirement rates and over the years. Built on
-// ComputeComparison itself, so that every figure agrees with the panels; no window code, no
-// state, and no NaN or infinity for any input the window accepts.
+// side fund matters, and the comparison across retirement rates and over the years, for the
+// one contribution of the panels or for the same amount paid in every year until retirement.
+// Built on ComputeComparison itself, so that every figure agrees with the panels (every year:
+// adds up from the panels' comparison over each shorter horizon); no window code, no state,
+// and no NaN or infinity for any input the window accepts.
 
 #include <array>
 #include <cstdint>
@@ -75,7 +77,8 @@ struct YearRow {  // one year, from age now + 1 to the retirement age (sums: see
 };
 
 // One contribution of the amount at the age now, or the same amount at every age from the
-// age now to the year before retirement.
+// age now to the year before retirement (the one paid in at age a grows for RetireAge - a
+// years, as the panels' comparison of that horizon).
 enum class Contributions { Once, EveryYear };
 
 // Why the inputs leave nothing to compare: no year to grow in, or nothing paid in. The
@@ -105,7 +108,8 @@ struct Analysis {
     // at age A, every contribution made before A, that of age a grown for A - a years.
     // The last row is Results.
     std::vector<YearRow> Years;
-    // The lowest age A of Years such that, at every row from A up to the entered retirement
+    // The first retirement age from which the Roth IRA comes out ahead: the lowest age A of
+    // Years (from AgeNow + 1) such that, at every row from A up to the entered retirement
     // age, the Roth IRA's comparable value shows more cents than the ordinary IRA's (taxed
     // every year), as the verdict judges it. None when the Roth IRA does not lead at the
     // entered retirement age itself. Leading at some earlier ages and then falling behind
