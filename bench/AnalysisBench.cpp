@@ -1,24 +1,47 @@
 // The whole analysis behind the details window: the comparison, the three treatments, 51
-// retirement rates and one comparison per year.
+// retirement rates and the year by year rows, for one contribution and for a contribution
+// every year, over the default 30 years and over the 99 years the ages allow.
+#include <algorithm>
+#include <cstdint>
+
 #include <benchmark/benchmark.h>
 
 #include "analysis/Analysis.h"
 
 namespace {
 
-void BM_Analyse_Default(benchmark::State& state)
+// The window's default inputs, retiring after the given number of years (from the age of 35,
+// or as late as the ages allow).
+analysis::AnalysisInputs DefaultsOver(std::int32_t years)
 {
-    // The window's default inputs: 30 years.
     const auto rate = [](long double percent) { return RateFromPercent(percent); };
     analysis::AnalysisInputs in;
     in.Comparison = {rate(36), rate(28), rate(20), rate(4), rate(4), rate(4), 35, 65, rate(14), rate(2), 2000.0};
+    in.Comparison.AgeNow = std::min(35, 99 - years);
+    in.Comparison.RetireAge = in.Comparison.AgeNow + years;
     in.FedCapGainsRet = rate(20);
     in.StateCapGainsRet = rate(4);
+    return in;
+}
+
+void BM_Analyse(benchmark::State& state, analysis::Contributions mode)
+{
+    analysis::AnalysisInputs in = DefaultsOver(static_cast<std::int32_t>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(in);
-        benchmark::DoNotOptimize(analysis::Analyse(in));
+        benchmark::DoNotOptimize(analysis::Analyse(in, mode));
     }
 }
-BENCHMARK(BM_Analyse_Default);
+
+void BM_Analyse_Once(benchmark::State& state)
+{
+    BM_Analyse(state, analysis::Contributions::Once);
+}
+void BM_Analyse_EveryYear(benchmark::State& state)
+{
+    BM_Analyse(state, analysis::Contributions::EveryYear);
+}
+BENCHMARK(BM_Analyse_Once)->Arg(30)->Arg(99);
+BENCHMARK(BM_Analyse_EveryYear)->Arg(30)->Arg(99);
 
 }  // namespace

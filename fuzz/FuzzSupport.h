@@ -49,7 +49,7 @@ inline void Check(bool ok, const std::string& what)
 // Texts in failure messages, as the program writes its own messages.
 inline std::string Utf8(std::u32string_view text)
 {
-    return ToUtf8(text);
+    return utf8::ToUtf8(text);
 }
 
 // A character beyond ASCII for a byte of 0x80 and above: a few real separators and some

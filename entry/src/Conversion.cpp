@@ -18,12 +18,12 @@ bool IsDigit(char32_t c)
 
 [[noreturn]] void RefuseFloat(std::u32string_view text)
 {
-    throw EConvertError("'" + ToUtf8(text) + "' is not a valid floating point value");
+    throw EConvertError("'" + utf8::ToUtf8(text) + "' is not a valid floating point value");
 }
 
 [[noreturn]] void RefuseInteger(std::u32string_view text)
 {
-    throw EConvertError("'" + ToUtf8(text) + "' is not a valid integer value");
+    throw EConvertError("'" + utf8::ToUtf8(text) + "' is not a valid integer value");
 }
 
 // 10^k for k <= 27 is exact in the 64-bit significand (5^27 < 2^64), and so is every

@@ -34,7 +34,7 @@ TEST_P(ParseIntegerTable, ConvertsOrRefusesQuotingTheText)
         ParseInteger(row.text);
         FAIL() << "accepted";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'" + ToUtf8(row.text) + "' is not a valid integer value");
+        EXPECT_EQ(std::string(e.what()), "'" + utf8::ToUtf8(row.text) + "' is not a valid integer value");
     }
 }
 

@@ -84,7 +84,7 @@ TEST_P(ParseNumberRefuses, QuotingTheWholeText)
         ParseNumber(row.text, row.sep);
         FAIL() << "accepted";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'" + ToUtf8(row.text) + "' is not a valid floating point value");
+        EXPECT_EQ(std::string(e.what()), "'" + utf8::ToUtf8(row.text) + "' is not a valid floating point value");
     }
 }
 

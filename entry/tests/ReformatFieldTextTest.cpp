@@ -30,7 +30,7 @@ TEST_P(ReformatFieldTextRewrites, ToTheCanonicalText)
 {
     const Rewrite& row = GetParam();
     const std::u32string result = ReformatFieldText(row.text, row.format, row.sep);
-    EXPECT_EQ(ToUtf8(result), ToUtf8(row.expected));
+    EXPECT_EQ(utf8::ToUtf8(result), utf8::ToUtf8(row.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,9 +158,9 @@ void CheckWidthInvariant(const std::u32string& before, std::size_t varied, const
                 } catch (const EConvertError&) {
                     continue;
                 }
-                ASSERT_EQ(result.size(), length) << ToUtf8(field) << " -> " << ToUtf8(result);
-                ASSERT_EQ(result[length - 3], U'.') << ToUtf8(field);
-                ASSERT_EQ(ReformatFieldText(result, format, U'.'), result) << ToUtf8(field);
+                ASSERT_EQ(result.size(), length) << utf8::ToUtf8(field) << " -> " << utf8::ToUtf8(result);
+                ASSERT_EQ(result[length - 3], U'.') << utf8::ToUtf8(field);
+                ASSERT_EQ(ReformatFieldText(result, format, U'.'), result) << utf8::ToUtf8(field);
             }
     }
 }

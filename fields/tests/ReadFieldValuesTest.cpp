@@ -147,7 +147,7 @@ std::u32string BadText(std::size_t field)
 std::string MessageFor(std::size_t field)
 {
     const std::string kind = field == 8 || field == 9 ? "integer" : "floating point";
-    return "'" + ToUtf8(BadText(field)) + "' is not a valid " + kind + " value";
+    return "'" + utf8::ToUtf8(BadText(field)) + "' is not a valid " + kind + " value";
 }
 
 TEST(ReadComparisonInputs, ReportsTheFirstBadFieldInReadingOrder)
@@ -191,7 +191,7 @@ TEST(ReadComparisonInputs, CapitalGainsRatesAtRetirementChangeNoResult)
             ComparisonFieldTexts texts = DefaultTexts();
             texts[field] = other;
             EXPECT_TRUE(SameBits(ComputeComparison(ReadComparisonInputs(texts, U'.')), base))
-                << "MaskEdit" << field + 1 << " = " << ToUtf8(other);
+                << "MaskEdit" << field + 1 << " = " << utf8::ToUtf8(other);
         }
     }
 }

@@ -73,15 +73,15 @@ Conversion IconvToUtf8(std::string_view bytes, const std::string& codeset, std::
 std::optional<std::u32string> DecodeLocaleText(std::string_view bytes, std::string_view codeset)
 {
     if (IsUtf8Name(codeset))
-        return DecodeUtf8(bytes);
+        return utf8::DecodeUtf8(bytes);
     std::string utf8;
     switch (IconvToUtf8(bytes, std::string(codeset), utf8)) {
     case Conversion::Done:
-        return DecodeUtf8(utf8);
+        return utf8::DecodeUtf8(utf8);
     case Conversion::UnknownSet:
         // ASCII reads the same in every set that a locale can use.
         if (IsAscii(bytes))
-            return DecodeUtf8(bytes);
+            return utf8::DecodeUtf8(bytes);
         return std::nullopt;
     default:
         return std::nullopt;

@@ -7,7 +7,7 @@
 
 inline std::string Utf8(const std::u32string& text)
 {
-    return ToUtf8(text);
+    return utf8::ToUtf8(text);
 }
 
 // `blanks` blanks followed by `text` (UTF-8).

@@ -1,5 +1,7 @@
 #include "utf8/Utf8.h"
 
+namespace utf8 {
+
 std::string ToUtf8(std::u32string_view text)
 {
     std::string out;
@@ -69,3 +71,5 @@ std::optional<std::u32string> DecodeUtf8(std::string_view bytes)
     }
     return text;
 }
+
+}  // namespace utf8

@@ -42,14 +42,14 @@ const EncodingRow kEncodings[] = {
 TEST(Utf8, KnownEncodings)
 {
     for (const EncodingRow& row : kEncodings)
-        EXPECT_EQ(ToUtf8(row.text), row.bytes) << row.name;
+        EXPECT_EQ(utf8::ToUtf8(row.text), row.bytes) << row.name;
 }
 
 TEST(Utf8, KnownEncodingsDecode)
 {
     for (const EncodingRow& row : kEncodings) {
         const bool replaced = row.bytes == "\xEF\xBF\xBD";  // what was no character reads as U+FFFD
-        EXPECT_EQ(DecodeUtf8(row.bytes), replaced ? std::u32string(U"\uFFFD") : row.text) << row.name;
+        EXPECT_EQ(utf8::DecodeUtf8(row.bytes), replaced ? std::u32string(U"\uFFFD") : row.text) << row.name;
     }
 }
 
@@ -60,10 +60,10 @@ TEST(Utf8, EveryCharacterReadsBack)
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
         const std::u32string text(1, c);
-        const std::string bytes = ToUtf8(text);
+        const std::string bytes = utf8::ToUtf8(text);
         const unsigned long code = c;
         ASSERT_EQ(bytes.size(), c < 0x80 ? 1u : c < 0x800 ? 2u : c < 0x10000 ? 3u : 4u) << std::hex << code;
-        ASSERT_EQ(DecodeUtf8(bytes), text) << std::hex << code;
+        ASSERT_EQ(utf8::DecodeUtf8(bytes), text) << std::hex << code;
     }
 }
 
@@ -88,7 +88,7 @@ TEST(Utf8, MalformedBytesAreRefused)
         {"a lead byte followed by ASCII", "\xE2\x41\x41"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(DecodeUtf8(row.bytes), std::nullopt) << row.name;
+        EXPECT_EQ(utf8::DecodeUtf8(row.bytes), std::nullopt) << row.name;
 }
 
 }  // namespace
