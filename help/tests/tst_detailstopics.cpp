@@ -5,6 +5,7 @@
 // from the window's sources, so that a renumbered or a swapped topic fails here.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -53,11 +54,15 @@ QMap<QString, std::int32_t> WindowTopicConstants(QString& problem)
 {
     static const QRegularExpression constant(QStringLiteral(R"(\bk(\w*?)(?:Help)?Topic\s*(?:=|\{)\s*(\d+))"));
     QMap<QString, std::int32_t> found;
-    const QDir folder(QStringLiteral(TALLIMER_DETAILS_WINDOW_SOURCES));
-    const QStringList sources =
-        folder.entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDir::Name);
+    // The whole room, its include folder too, wherever the constants are declared.
+    const QString folder = QStringLiteral(TALLIMER_DETAILS_WINDOW_SOURCES);
+    QStringList sources;
+    QDirIterator it(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        sources << it.next();
     for (const QString& name : sources) {
-        QFile file(folder.filePath(name));
+        QFile file(name);
         if (!file.open(QIODevice::ReadOnly)) {
             problem = QStringLiteral("cannot read ") + file.fileName();
             return {};
@@ -74,7 +79,7 @@ QMap<QString, std::int32_t> WindowTopicConstants(QString& problem)
         }
     }
     if (sources.isEmpty())
-        problem = QStringLiteral("no sources in ") + folder.path();
+        problem = QStringLiteral("no sources in ") + folder;
     return found;
 }
 
@@ -87,7 +92,7 @@ QStringList NameWords(const QString& stem)
     QStringList words;
     for (const QRegularExpressionMatch& match : word.globalMatch(stem)) {
         QString w = match.captured(0).toLower();
-        if (w.size() > 3 && w.endsWith(u's'))
+        if (w.size() > 3 && w.endsWith(u's') && !w.endsWith(QStringLiteral("ss")))
             w.chop(1);
         if (!ignored.contains(w))
             words << w;
