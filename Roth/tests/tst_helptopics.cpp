@@ -1,9 +1,13 @@
 // The shipped help file against the window: every topic that a control of the window asks
 // for (F1 in it, or the Help button) is in the file with real text, and the overview that
-// the Help button shows leads to each of the others. The topics come from the window's
-// definition, so that a renumbered topic fails here.
+// the Help button shows leads to each of the others; the result panels' menu has each of
+// its commands in its own topic with the keys the menu shows. The topics come from the
+// window's definition and the keys from the built menu, so that a renumbered topic or a
+// changed key fails here.
 
+#include <QAction>
 #include <QFile>
+#include <QKeySequence>
 #include <QSet>
 #include <QTest>
 #include <memory>
@@ -14,9 +18,26 @@
 #include "SetupDefinition.h"
 #include "platform/runtime/Regional.h"
 #include "platform/widgets/HelpContext.h"
+#include "platform/widgets/PopupMenu.h"
 #include "ApplicationTestMain.h"
 
 namespace {
+
+HelpParser::Result ShippedHelp()
+{
+    QFile file(QStringLiteral(TALLIMER_SOURCE_HELP_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return HelpParser::Parse(file.readAll());
+}
+
+QString Plain(const HelpBlock& block)
+{
+    QString text;
+    for (const HelpSpan& span : block.spans)
+        text += span.text;
+    return text;
+}
 
 int Words(const HelpTopic& topic)
 {
@@ -36,9 +57,7 @@ class TestHelpTopics final : public QObject {
 private slots:
     void everyTopicTheWindowAsksForIsInTheShippedFile()
     {
-        QFile file(QStringLiteral(TALLIMER_SOURCE_HELP_FILE));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const HelpParser::Result help = HelpParser::Parse(file.readAll());
+        const HelpParser::Result help = ShippedHelp();
         QVERIFY2(help.document, qPrintable(help.error.Text()));
 
         // The topics of the definition: one per entry field, the result panels', the Help button's.
@@ -73,6 +92,30 @@ private slots:
             if (number != overview)
                 QVERIFY2(linkedFromOverview.contains(number),
                          qPrintable(QStringLiteral("the overview has no link to %1").arg(number)));
+        }
+    }
+
+    void theResultsMenusCommandsAreInItsTopicWithTheirKeys()
+    {
+        const HelpParser::Result help = ShippedHelp();
+        QVERIFY2(help.document, qPrintable(help.error.Text()));
+        SetCurrentRegionalSettings(fixtures::UnitedStates());
+        const auto form = std::make_unique<TSetup>();
+        const TPopupMenu* menu = (*form).*setup_definition::kResultsMenu.Member;
+        QVERIFY(menu);
+        // The topic that F1 in the open menu shows.
+        const HelpTopic* topic = help.document->Find(HelpContext(menu));
+        QVERIFY2(topic, qPrintable(QStringLiteral("no topic %1").arg(HelpContext(menu))));
+        QVERIFY(!menu->actions().isEmpty());
+        for (const QAction* item : menu->actions()) {
+            // The caption and the keys as the menu shows them: "Copy Results (Ctrl+Shift+C)".
+            QString said = item->text().remove(u'&');
+            if (!item->shortcut().isEmpty())
+                said += QStringLiteral(" (%1)").arg(item->shortcut().toString(QKeySequence::NativeText));
+            bool found = false;
+            for (const HelpBlock& block : topic->blocks)
+                found = found || Plain(block).contains(said);
+            QVERIFY2(found, qPrintable(QStringLiteral("topic %1 does not say \"%2\"").arg(topic->number).arg(said)));
         }
     }
 };
