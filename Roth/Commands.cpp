@@ -41,15 +41,13 @@ void TSetup::Button1Click(QObject*)
 {
     // Every field is read and converted before any caption changes, so a field that does
     // not convert leaves the panels as they were.
-    const ComparisonFieldTexts texts{MaskEdit1->Text(), MaskEdit2->Text(),  MaskEdit3->Text(),  MaskEdit4->Text(),
-                                     MaskEdit5->Text(), MaskEdit6->Text(),  MaskEdit7->Text(),  MaskEdit8->Text(),
-                                     MaskEdit9->Text(), MaskEdit10->Text(), MaskEdit11->Text(), MaskEdit12->Text(),
-                                     MaskEdit13->Text()};
+    fields::FieldTexts texts;
+    for (const setup_definition::Field& field : setup_definition::kFields)
+        texts[fields::Index(field.Input)] = (this->*field.Member)->Text();
     const RegionalSettings& settings = CurrentRegionalSettings();
-    const EnteredValues entered = ReadEnteredValues(texts, settings.DecimalSep);
+    const fields::EnteredValues entered = fields::ReadEnteredValues(texts, settings.DecimalSep);
     ShowResults(ComputeComparison(entered.Comparison));
-    m_lastCompute = details::DetailsSnapshot{
-        {entered.Comparison, entered.FedCapGainsRet, entered.StateCapGainsRet}, texts, settings};
+    m_lastCompute = details::DetailsSnapshot{entered, texts, settings};
     // From now on the panels show the figures of a Compute: a later one that fails leaves them.
     CopyResults->setEnabled(true);
     ComparisonDetails->setEnabled(true);

@@ -24,15 +24,6 @@ qreal screenPixelsPerInch()
     return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
-// The definition writes its default texts with "."; the fields show the regional point.
-std::u32string withRegionalPoint(const char* text)
-{
-    std::u32string result;
-    for (const char* c = text; *c; ++c)
-        result += *c == '.' ? CurrentRegionalSettings().DecimalSep : char32_t(*c);
-    return result;
-}
-
 QString withoutColon(const char* caption)
 {
     QString text = QString::fromUtf8(caption);
@@ -72,14 +63,16 @@ void TSetup::BuildFromDefinition()
 
     std::vector<std::pair<int, QWidget*>> tabStops;
 
+    // The fields open with their inputs' default texts, with the regional point.
+    const fields::FieldTexts defaultTexts = fields::DefaultTexts(CurrentRegionalSettings().DecimalSep);
     for (const setup_definition::Field& def : kFields) {
         auto* field = new TMaskEdit(client);
         field->setObjectName(QString::fromUtf8(def.Name));
         field->setGeometry(scale.Rect(def.Left, def.Top, def.Width, kHeights.Field));
         field->SetEditMask(QString::fromUtf8(def.EditMask));
         field->SetMaxLength(def.MaxLength);
-        field->SetText(withRegionalPoint(def.Text));
-        field->setAccessibleName(QString::fromUtf8(def.Meaning));
+        field->SetText(defaultTexts[fields::Index(def.Input)]);
+        field->setAccessibleName(QString::fromUtf8(fields::Caption(def.Input)));
         SetHelpContext(field, def.HelpContext);
         if (def.OnKeyPress)
             field->OnKeyPress = [this, field, handler = def.OnKeyPress](char32_t& key) {

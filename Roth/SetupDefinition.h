@@ -6,6 +6,7 @@
 
 #include "Setup.h"
 #include "calc/Comparison.h"
+#include "fields/Inputs.h"
 
 namespace setup_definition {
 
@@ -21,18 +22,19 @@ struct Window {
     int FontPixelHeight;  // at 96 pixels per inch
 };
 
+// An entry field; its caption (what a screen reader announces) and default text are its
+// input's (fields/Inputs.h).
 struct Field {
     TMaskEdit* TSetup::*Member;
     const char* Name;
+    fields::Input Input;
     int Left, Top, Width;
     const char* EditMask;
     int MaxLength;
-    const char* Text;  // with "." for the decimal point
     int TabOrder;
     int HelpContext;
     KeyPressHandler OnKeyPress;  // null for the age fields
     ExitHandler OnExit;
-    const char* Meaning;  // what a screen reader announces
 };
 
 struct Label {

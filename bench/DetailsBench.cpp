@@ -91,7 +91,7 @@ void BM_DetailsFollowCompute(benchmark::State& state)
     QWidget owner;
     const details::DetailsSnapshot snapshots[2] = {
         fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()),
-        fixtures::SnapshotWith({{12, U"       4000.00"}}, fixtures::UnitedStates())};
+        fixtures::SnapshotWith({{fields::Input::Amount, U"       4000.00"}}, fixtures::UnitedStates())};
     if (!details::ShowDetails(&owner, snapshots[0]) || !DetailsWindow()) {
         state.SkipWithError("the details window did not open");
         return;

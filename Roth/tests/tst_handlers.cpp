@@ -8,6 +8,7 @@
 #include "platform/runtime/Guard.h"
 #include "platform/runtime/Regional.h"
 #include "Setup.h"
+#include "fields/Inputs.h"
 #include "SettingsFixtures.h"
 #include "ApplicationTestMain.h"
 
@@ -263,6 +264,63 @@ private slots:
             {m_form->Label36, "        $15.15"}, {m_form->Label37, "        $16.16"}};
         for (const auto& [label, caption] : expected)
             QCOMPARE(label->Caption(), QString::fromUtf8(caption));
+    }
+
+    // Thirteen distinct texts, each field's own: a field bound to another input, read into
+    // another's place or announced by another's caption would show.
+    void computeReadsEachFieldIntoItsOwnInput()
+    {
+        showForm();
+        using enum fields::Input;
+        using Entered = fields::EnteredValues;
+        struct Row {
+            TMaskEdit* field;
+            fields::Input input;
+            const char32_t* text;
+            double expected;
+            double (*value)(const Entered&);
+        };
+        const auto rate = RateFromPercent;
+        const Row rows[] = {
+            {m_form->MaskEdit1, FedIncomeNow, U"31.01", rate(31.01L),
+             [](const Entered& v) { return v.Comparison.FedIncomeNow; }},
+            {m_form->MaskEdit2, FedIncomeRet, U"22.02", rate(22.02L),
+             [](const Entered& v) { return v.Comparison.FedIncomeRet; }},
+            {m_form->MaskEdit3, FedCapGainsNow, U"13.03", rate(13.03L),
+             [](const Entered& v) { return v.Comparison.FedCapGainsNow; }},
+            {m_form->MaskEdit4, FedCapGainsRet, U"14.04", rate(14.04L),
+             [](const Entered& v) { return v.FedCapGainsRet; }},
+            {m_form->MaskEdit5, StateIncomeNow, U" 5.05", rate(5.05L),
+             [](const Entered& v) { return v.Comparison.StateIncomeNow; }},
+            {m_form->MaskEdit6, StateIncomeRet, U" 6.06", rate(6.06L),
+             [](const Entered& v) { return v.Comparison.StateIncomeRet; }},
+            {m_form->MaskEdit7, StateCapGainsNow, U" 7.07", rate(7.07L),
+             [](const Entered& v) { return v.Comparison.StateCapGainsNow; }},
+            {m_form->MaskEdit8, StateCapGainsRet, U" 8.08", rate(8.08L),
+             [](const Entered& v) { return v.StateCapGainsRet; }},
+            {m_form->MaskEdit9, AgeNow, U"41", 41,
+             [](const Entered& v) { return static_cast<double>(v.Comparison.AgeNow); }},
+            {m_form->MaskEdit10, RetireAge, U"67", 67,
+             [](const Entered& v) { return static_cast<double>(v.Comparison.RetireAge); }},
+            {m_form->MaskEdit11, CapGainsROI, U"11.11", rate(11.11L),
+             [](const Entered& v) { return v.Comparison.CapGainsROI; }},
+            {m_form->MaskEdit12, DividendROI, U" 1.12", rate(1.12L),
+             [](const Entered& v) { return v.Comparison.DividendROI; }},
+            {m_form->MaskEdit13, Amount, U"       1313.25", 1313.25,
+             [](const Entered& v) { return v.Comparison.Amount; }},
+        };
+        for (const Row& row : rows)
+            row.field->SetText(row.text);
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(m_form->LastCompute());
+        const details::DetailsSnapshot& last = *m_form->LastCompute();
+        for (const Row& row : rows) {
+            const QByteArray name = row.field->objectName().toUtf8();
+            QVERIFY2(row.value(last.Inputs) == row.expected, name.constData());
+            QVERIFY2(last.FieldTexts[fields::Index(row.input)] == row.text, name.constData());
+            QCOMPARE(row.field->accessibleName(), QString::fromUtf8(fields::Caption(row.input)));
+        }
     }
 
     void computeReadsTheFieldLeftByTheClick()

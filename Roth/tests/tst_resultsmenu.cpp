@@ -314,7 +314,8 @@ private slots:
         QVERIFY2(detailsText("verdict").contains(QStringLiteral("$30,885.77 (21.93 %)")),
                  qPrintable(detailsText("verdict")));
         QCOMPARE(detailsText("input2"), QStringLiteral("28.00 %"));
-        QCOMPARE(m_form->LastCompute()->FieldTexts[1], std::u32string(U"28.00"));
+        QCOMPARE(m_form->LastCompute()->FieldTexts[fields::Index(fields::Input::FedIncomeRet)],
+                 std::u32string(U"28.00"));
 
         // The next Compute is followed, figures and inputs alike.
         m_form->MaskEdit2->SetText(U"36.00");
@@ -344,7 +345,7 @@ private slots:
         const details::DetailsSnapshot& last = *m_form->LastCompute();
         QCOMPARE(last.Inputs.FedCapGainsRet, 0.15);
         QCOMPARE(last.Inputs.StateCapGainsRet, 0.055);
-        QCOMPARE(last.FieldTexts[3], std::u32string(U"15,00"));
+        QCOMPARE(last.FieldTexts[fields::Index(fields::Input::FedCapGainsRet)], std::u32string(U"15,00"));
         QVERIFY(last.Settings.CurrencySymbol == U"DM");
         QCOMPARE(last.Inputs.Comparison.AgeNow, 35);
         QCOMPARE(last.Inputs.Comparison.Amount, 2000.0);

@@ -15,6 +15,10 @@
 #include "platform/runtime/Guard.h"
 #include "platform/runtime/Regional.h"
 #include "Setup.h"
+#include "SetupDefinition.h"
+#include "entry/Conversion.h"
+#include "fields/Inputs.h"
+#include "maskmodel/MaskModel.h"
 #include "platform/widgets/HelpContext.h"
 #include "SettingsFixtures.h"
 #include "ApplicationTestMain.h"
@@ -177,6 +181,48 @@ private slots:
         QVERIFY(m_boxes.empty());
         for (std::size_t i = 0; i < fields.size(); ++i)
             QVERIFY2(fields[i]->Text() == before[i], qPrintable(fields[i]->objectName()));
+    }
+
+    void eachMaskTakesExactlyItsInputsLimits()
+    {
+        // What a mask lets through, worked out from the mask alone: the highest text has a nine
+        // on every digit position, the lowest a minus on the first where that takes one (a
+        // zero otherwise) and nines after it; the decimals are the digit positions after the
+        // point. The description of the field's input must say the same.
+        using setup_definition::kFields;
+        QCOMPARE(kFields.size(), fields::kInputCount);
+        QSet<int> inputs;
+        for (const setup_definition::Field& def : kFields) {
+            const char* name = def.Name;
+            inputs << static_cast<int>(def.Input);
+            const maskmodel::MaskModel mask(QString::fromUtf8(def.EditMask).toStdU32String());
+            QCOMPARE(static_cast<int>(mask.Length()), def.MaxLength);
+            // Literal positions hold their literal in an empty mask's text.
+            std::u32string highest = mask.Text(), lowest = mask.Text();
+            const bool takesASign = mask.Accepts(0, U'-');
+            int decimals = 0;
+            bool afterPoint = false;
+            for (std::size_t pos = 0; pos < mask.Length(); ++pos) {
+                if (mask.IsLiteral(pos)) {
+                    afterPoint = afterPoint || highest[pos] == U'.';
+                    continue;
+                }
+                decimals += afterPoint ? 1 : 0;
+                highest[pos] = U'9';
+                lowest[pos] = !takesASign ? U'0' : pos == 0 ? U'-' : U'9';
+            }
+            const fields::Range limits = fields::Limits(def.Input);
+            const bool age = fields::KindOf(def.Input) == fields::Kind::Age;
+            const auto value = [&](const std::u32string& text) -> long double {
+                return age ? ParseInteger(text) : ParseNumber(text, U'.');
+            };
+            QVERIFY2(value(highest) == limits.Highest, name);
+            QVERIFY2(value(lowest) == limits.Lowest, name);
+            QCOMPARE(decimals, limits.Decimals);
+            // The age fields are the whole numbers, and the ones that take no key handler.
+            QCOMPARE(def.OnKeyPress == nullptr, age);
+        }
+        QCOMPARE(inputs.size(), static_cast<qsizetype>(fields::kInputCount));  // each input has its field
     }
 
     void tabWalksTheOrderAndSkipsThePanels()

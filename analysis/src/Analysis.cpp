@@ -25,10 +25,10 @@ Ext Cents(double value)
     return std::round(X(value) * 100.0L);
 }
 
-// The highest rate a rate field takes, 99.99 %.
+// The highest rate a rate field takes.
 double HighestRate()
 {
-    return RateFromPercent(99.99L);
+    return RateFromPercent(fields::Limits(fields::Input::FedIncomeRet).Highest);
 }
 
 // The tax saving invested in an account that pays tax on its dividends every year at the

@@ -175,12 +175,14 @@ TEST(ComparisonEdgeCases, NegativeAmountMirrorsEveryValue)
 
 TEST(ComparisonEdgeCases, HugeAmountAndReturnsStayFinite)
 {
+    using fields::Index;
+    using enum fields::Input;
     fixtures::Texts texts = fixtures::DefaultTexts();
-    texts[8] = U"00";
-    texts[9] = U"99";
-    texts[10] = U"99.99";
-    texts[11] = U"99.99";
-    texts[12] = U"99999999999.99";
+    texts[Index(AgeNow)] = U"00";
+    texts[Index(RetireAge)] = U"99";
+    texts[Index(CapGainsROI)] = U"99.99";
+    texts[Index(DividendROI)] = U"99.99";
+    texts[Index(Amount)] = U"99999999999.99";
     ComparisonTrace trace;
     const ComparisonResults r = ComputeComparison(fixtures::FromTexts(texts), trace);
     EXPECT_EQ(trace.Years, 99);

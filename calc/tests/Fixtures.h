@@ -10,19 +10,16 @@
 namespace fixtures {
 
 // Thirteen texts in the window's field order, read as the window reads them.
-using Texts = ComparisonFieldTexts;
+using Texts = fields::FieldTexts;
 
 inline Texts DefaultTexts()
 {
-    // clang-format off
-    return {U"36.00", U"28.00", U"20.00", U"20.00", U" 4.00", U" 4.00", U" 4.00", U" 4.00",
-            U"35",    U"65",    U"14.00", U" 2.00", U"       2000.00"};
-    // clang-format on
+    return fields::DefaultTexts();
 }
 
 inline ComparisonInputs FromTexts(const Texts& t)
 {
-    return ReadComparisonInputs(t, U'.');
+    return fields::ReadComparisonInputs(t, U'.');
 }
 
 inline ComparisonInputs DefaultInputs()

@@ -1,23 +1,22 @@
 #pragma once
 // Snapshots of a Compute for the details window's tests and benchmark: field texts as the
-// window's fields hold them, converted as Compute converts them.
+// window's fields hold them, read by the window's own reader.
 
-#include <array>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
-#include "calc/Comparison.h"
 #include "details/loader/DetailsLoader.h"
-#include "entry/Conversion.h"
+#include "fields/FieldInputs.h"
 
 namespace fixtures {
 
-using FieldTexts = std::array<std::u32string, 13>;
+using FieldTexts = fields::FieldTexts;
 
-// The window's default field texts, MaskEdit1 .. MaskEdit13.
+// The window's default field texts, in field order.
 inline FieldTexts DefaultFieldTexts()
 {
-    return {U"36.00", U"28.00", U"20.00", U"20.00", U" 4.00", U" 4.00",         U" 4.00",
-            U" 4.00", U"35",    U"65",    U"14.00", U" 2.00", U"       2000.00"};
+    return fields::DefaultTexts();
 }
 
 // The snapshot of a Compute of these texts, under these settings (texts written with a
@@ -28,36 +27,30 @@ inline details::DetailsSnapshot SnapshotOf(FieldTexts texts, const RegionalSetti
         for (char32_t& c : text)
             if (c == U'.')
                 c = settings.DecimalSep;
-    const auto rate = [&](int i) {
-        return RateFromPercent(ParseNumber(texts[static_cast<std::size_t>(i)], settings.DecimalSep));
-    };
     details::DetailsSnapshot snapshot;
-    ComparisonInputs& in = snapshot.Inputs.Comparison;
-    in.FedIncomeNow = rate(0);
-    in.FedIncomeRet = rate(1);
-    in.FedCapGainsNow = rate(2);
-    snapshot.Inputs.FedCapGainsRet = rate(3);
-    in.StateIncomeNow = rate(4);
-    in.StateIncomeRet = rate(5);
-    in.StateCapGainsNow = rate(6);
-    snapshot.Inputs.StateCapGainsRet = rate(7);
-    in.AgeNow = ParseInteger(texts[8]);
-    in.RetireAge = ParseInteger(texts[9]);
-    in.CapGainsROI = rate(10);
-    in.DividendROI = rate(11);
-    in.Amount = static_cast<double>(ParseNumber(texts[12], settings.DecimalSep));
+    snapshot.Inputs = fields::ReadEnteredValues(texts, settings.DecimalSep);
     snapshot.FieldTexts = texts;
     snapshot.Settings = settings;
     return snapshot;
 }
 
-// The defaults with some fields changed: {index, text} pairs.
-inline details::DetailsSnapshot SnapshotWith(std::initializer_list<std::pair<int, std::u32string>> changes,
+// The defaults with some fields changed.
+inline details::DetailsSnapshot SnapshotWith(std::initializer_list<std::pair<fields::Input, std::u32string>> changes,
                                              const RegionalSettings& settings)
 {
     FieldTexts texts = DefaultFieldTexts();
+    for (const auto& [input, text] : changes)
+        texts[fields::Index(input)] = text;
+    return SnapshotOf(texts, settings);
+}
+
+// For callers that still name a field by its position in field order.
+[[deprecated("name the field by its fields::Input")]] inline details::DetailsSnapshot
+SnapshotWith(std::initializer_list<std::pair<int, std::u32string>> changes, const RegionalSettings& settings)
+{
+    FieldTexts texts = DefaultFieldTexts();
     for (const auto& [index, text] : changes)
-        texts[static_cast<std::size_t>(index)] = text;
+        texts.at(static_cast<std::size_t>(index)) = text;
     return SnapshotOf(texts, settings);
 }
 

@@ -95,7 +95,8 @@ private slots:
         QVERIFY2(Verdict().contains(QStringLiteral("$30,885.77 (21.93 %)")), qPrintable(Verdict()));
 
         // A later Compute: the open window follows.
-        details::UpdateDetails(fixtures::SnapshotWith({{12, U"       4000.00"}}, fixtures::UnitedStates()));
+        details::UpdateDetails(
+            fixtures::SnapshotWith({{fields::Input::Amount, U"       4000.00"}}, fixtures::UnitedStates()));
         QVERIFY2(Verdict().contains(QStringLiteral("$61,771.54 (21.93 %)")), qPrintable(Verdict()));
         // Asked again: the same window, raised, with the snapshot given.
         QVERIFY(details::ShowDetails(&owner,

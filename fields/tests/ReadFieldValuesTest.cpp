@@ -1,7 +1,8 @@
-// Reading the thirteen field texts: converted in field order, rates scaled by the extended
-// value nearest to 0.01.
+// Reading the thirteen field texts: converted in field order, each into its own value, rates
+// scaled by the extended value nearest to 0.01.
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,16 +12,12 @@
 
 namespace {
 
+using namespace fields;
+using enum fields::Input;
+
 std::u32string U32(const std::string& s)
 {
     return std::u32string(s.begin(), s.end());
-}
-
-// The form's default field texts, MaskEdit1 .. MaskEdit13, as the fields return them.
-ComparisonFieldTexts DefaultTexts()
-{
-    return {U"36.00", U"28.00", U"20.00", U"20.00", U" 4.00", U" 4.00",         U" 4.00",
-            U" 4.00", U"35",    U"65",    U"14.00", U" 2.00", U"       2000.00"};
 }
 
 // The extended value nearest to 0.01, built from integers: round(2^70 / 100) * 2^-70
@@ -69,9 +66,9 @@ TEST(ReadComparisonInputs, DefaultTextsGiveTheDefaultInputs)
 // fields (distinct texts, so that a swap with any neighbour shows).
 TEST(ReadEnteredValues, CapitalGainsRatesAtRetirement)
 {
-    ComparisonFieldTexts texts = DefaultTexts();
-    texts[3] = U"12.34";
-    texts[7] = U" 5.67";
+    FieldTexts texts = DefaultTexts();
+    texts[Index(FedCapGainsRet)] = U"12.34";
+    texts[Index(StateCapGainsRet)] = U" 5.67";
     const EnteredValues values = ReadEnteredValues(texts, U'.');
     EXPECT_EQ(values.FedCapGainsRet, Scaled(1234.0L / 100.0L));
     EXPECT_EQ(values.StateCapGainsRet, Scaled(567.0L / 100.0L));
@@ -81,15 +78,69 @@ TEST(ReadEnteredValues, CapitalGainsRatesAtRetirement)
     EXPECT_TRUE(SameBits(ComputeComparison(values.Comparison), ComputeComparison(ReadComparisonInputs(texts, U'.'))));
 }
 
+// Thirteen distinct texts, each held against its own value: a text read into another input's
+// place, or by another input's kind, fails here.
+TEST(ReadEnteredValues, EveryTextReachesItsOwnValue)
+{
+    struct Row {
+        Input input;
+        std::u32string text;
+        double expected;
+        std::function<double(const EnteredValues&)> value;
+    };
+    // Every rate text is a number of hundredths that no other text shares.
+    const auto rate = [](long double hundredths) { return Scaled(hundredths / 100.0L); };
+    const Row rows[] = {
+        {FedIncomeNow, U"31.01", rate(3101), [](const EnteredValues& v) { return v.Comparison.FedIncomeNow; }},
+        {FedIncomeRet, U"22.02", rate(2202), [](const EnteredValues& v) { return v.Comparison.FedIncomeRet; }},
+        {FedCapGainsNow, U"13.03", rate(1303), [](const EnteredValues& v) { return v.Comparison.FedCapGainsNow; }},
+        {FedCapGainsRet, U"14.04", rate(1404), [](const EnteredValues& v) { return v.FedCapGainsRet; }},
+        {StateIncomeNow, U" 5.05", rate(505), [](const EnteredValues& v) { return v.Comparison.StateIncomeNow; }},
+        {StateIncomeRet, U" 6.06", rate(606), [](const EnteredValues& v) { return v.Comparison.StateIncomeRet; }},
+        {StateCapGainsNow, U" 7.07", rate(707), [](const EnteredValues& v) { return v.Comparison.StateCapGainsNow; }},
+        {StateCapGainsRet, U"-8.08", rate(-808), [](const EnteredValues& v) { return v.StateCapGainsRet; }},
+        {AgeNow, U"41", 41, [](const EnteredValues& v) { return static_cast<double>(v.Comparison.AgeNow); }},
+        {RetireAge, U"67", 67, [](const EnteredValues& v) { return static_cast<double>(v.Comparison.RetireAge); }},
+        {CapGainsROI, U"11.11", rate(1111), [](const EnteredValues& v) { return v.Comparison.CapGainsROI; }},
+        {DividendROI, U" 1.12", rate(112), [](const EnteredValues& v) { return v.Comparison.DividendROI; }},
+        // Two decimals exact in binary, so that the expected double is the literal's.
+        {Amount, U"       1313.25", 1313.25, [](const EnteredValues& v) { return v.Comparison.Amount; }},
+    };
+    static_assert(std::size(rows) == kInputCount);
+    FieldTexts texts;
+    for (const Row& row : rows)
+        texts[Index(row.input)] = row.text;
+    const EnteredValues values = ReadEnteredValues(texts, U'.');
+    for (const Row& row : rows)
+        EXPECT_EQ(row.value(values), row.expected) << Caption(row.input);
+}
+
+// The description's own facts agree with each other: every default text is of its kind, with
+// the decimals its limits name, and lies within them.
+TEST(InputDescription, DefaultTextsLieWithinTheirLimits)
+{
+    for (const Input input : kAllInputs) {
+        const std::string text = DefaultText(input);
+        const Range limits = Limits(input);
+        const std::size_t point = text.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+        EXPECT_EQ(decimals, limits.Decimals) << Caption(input);
+        EXPECT_EQ(limits.Decimals == 0, KindOf(input) == Kind::Age) << Caption(input);
+        const long double value = KindOf(input) == Kind::Age ? ParseInteger(U32(text)) : ParseNumber(U32(text), U'.');
+        EXPECT_LE(limits.Lowest, value) << Caption(input);
+        EXPECT_LE(value, limits.Highest) << Caption(input);
+    }
+}
+
 // For 0.17, 0.90 and 1.33 percent the extended product gives the double nearest to the
 // fraction, while a multiplication by 0.01 or a division by 100 in double gives the double one
 // above. (A division by 100 in extended gives the same doubles for every two-decimal rate.)
 TEST(ReadComparisonInputs, RatesAreMultipliedByTheExtendedHundredth)
 {
-    ComparisonFieldTexts texts = DefaultTexts();
-    texts[0] = U" 0.17";
-    texts[10] = U" 0.90";
-    texts[11] = U" 1.33";
+    FieldTexts texts = DefaultTexts();
+    texts[Index(FedIncomeNow)] = U" 0.17";
+    texts[Index(CapGainsROI)] = U" 0.90";
+    texts[Index(DividendROI)] = U" 1.33";
     const ComparisonInputs in = ReadComparisonInputs(texts, U'.');
     EXPECT_EQ(in.FedIncomeNow, Scaled(17.0L / 100.0L));
     EXPECT_EQ(in.CapGainsROI, Scaled(90.0L / 100.0L));
@@ -104,10 +155,10 @@ TEST(ReadComparisonInputs, RatesAreMultipliedByTheExtendedHundredth)
 
 TEST(ReadComparisonInputs, AmountIsUnscaledAndAgesAreIntegers)
 {
-    ComparisonFieldTexts texts = DefaultTexts();
-    texts[8] = U" 3";
-    texts[9] = U"07";
-    texts[12] = U"-9999999999.99";
+    FieldTexts texts = DefaultTexts();
+    texts[Index(AgeNow)] = U" 3";
+    texts[Index(RetireAge)] = U"07";
+    texts[Index(Amount)] = U"-9999999999.99";
     const ComparisonInputs in = ReadComparisonInputs(texts, U'.');
     EXPECT_EQ(in.AgeNow, 3);
     EXPECT_EQ(in.RetireAge, 7);
@@ -116,12 +167,7 @@ TEST(ReadComparisonInputs, AmountIsUnscaledAndAgesAreIntegers)
 
 TEST(ReadComparisonInputs, CommaSeparator)
 {
-    ComparisonFieldTexts texts = DefaultTexts();
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        for (char32_t& c : texts[i])
-            if (c == U'.')
-                c = U',';
-    EXPECT_TRUE(SameBits(ComputeComparison(ReadComparisonInputs(texts, U',')),
+    EXPECT_TRUE(SameBits(ComputeComparison(ReadComparisonInputs(DefaultTexts(U','), U',')),
                          ComputeComparison(ReadComparisonInputs(DefaultTexts(), U'.'))));
     // The point does not convert when the separator is a comma.
     try {
@@ -133,37 +179,40 @@ TEST(ReadComparisonInputs, CommaSeparator)
 }
 
 // A text that does not convert, for each field; all differ, so the message tells which.
-std::u32string BadText(std::size_t field)
+std::u32string BadText(Input input)
 {
-    if (field == 8)
-        return U"3 ";  // an age with an unfilled last digit
-    if (field == 9)
-        return U"6 ";
-    if (field == 12)
-        return U"25-        .1" + U32(std::to_string(field % 10));
-    return U32(std::to_string(field % 10)) + U"-.1" + U32(std::to_string(field % 10));
+    const std::u32string digit = U32(std::to_string(Index(input) % 10));
+    switch (KindOf(input)) {
+    case Kind::Age:
+        return digit + U" ";  // an unfilled last digit
+    case Kind::Amount:
+        return U"25-        .1" + digit;
+    case Kind::Rate:
+        break;
+    }
+    return digit + U"-.1" + digit;
 }
 
-std::string MessageFor(std::size_t field)
+std::string MessageFor(Input input)
 {
-    const std::string kind = field == 8 || field == 9 ? "integer" : "floating point";
-    return "'" + utf8::ToUtf8(BadText(field)) + "' is not a valid " + kind + " value";
+    const std::string kind = KindOf(input) == Kind::Age ? "integer" : "floating point";
+    return "'" + utf8::ToUtf8(BadText(input)) + "' is not a valid " + kind + " value";
 }
 
 TEST(ReadComparisonInputs, ReportsTheFirstBadFieldInReadingOrder)
 {
-    for (std::size_t first = 0; first < 13; ++first) {
+    for (const Input first : kAllInputs) {
         // Bad texts from `first` on, or only in `first`; the message names the first.
         for (bool laterBadToo : {false, true}) {
-            ComparisonFieldTexts texts = DefaultTexts();
-            for (std::size_t i = first; i < 13; ++i)
-                if (i == first || laterBadToo)
-                    texts[i] = BadText(i);
+            FieldTexts texts = DefaultTexts();
+            for (const Input input : kAllInputs)
+                if (input == first || (laterBadToo && input > first))
+                    texts[Index(input)] = BadText(input);
             try {
                 ReadComparisonInputs(texts, U'.');
-                ADD_FAILURE() << "MaskEdit" << first + 1 << " accepted";
+                ADD_FAILURE() << Caption(first) << " accepted";
             } catch (const EConvertError& e) {
-                EXPECT_EQ(std::string(e.what()), MessageFor(first)) << "MaskEdit" << first + 1;
+                EXPECT_EQ(std::string(e.what()), MessageFor(first)) << Caption(first);
             }
         }
     }
@@ -173,13 +222,13 @@ TEST(ReadComparisonInputs, TextsAreReadAsTheFieldsReturnThem)
 {
     // No blanks are trimmed before converting: a trailing blank in an age is refused, a
     // leading one is not; blanks around a number are.
-    ComparisonFieldTexts texts = DefaultTexts();
-    texts[0] = U" 5.5 ";
-    texts[8] = U" 5";
+    FieldTexts texts = DefaultTexts();
+    texts[Index(FedIncomeNow)] = U" 5.5 ";
+    texts[Index(AgeNow)] = U" 5";
     const ComparisonInputs in = ReadComparisonInputs(texts, U'.');
     EXPECT_EQ(in.FedIncomeNow, Scaled(55.0L / 10.0L));
     EXPECT_EQ(in.AgeNow, 5);
-    texts[0] = U"5 . 5";  // a field that was not rewritten: the blank inside is refused
+    texts[Index(FedIncomeNow)] = U"5 . 5";  // a field that was not rewritten: the blank inside is refused
     EXPECT_THROW(ReadComparisonInputs(texts, U'.'), EConvertError);
 }
 
@@ -187,11 +236,11 @@ TEST(ReadComparisonInputs, CapitalGainsRatesAtRetirementChangeNoResult)
 {
     const ComparisonResults base = ComputeComparison(ReadComparisonInputs(DefaultTexts(), U'.'));
     for (const char32_t* other : {U"  .  ", U"-9.99", U"99.99", U" 0.01", U"-0.00", U" 5.00", U"12.34"}) {
-        for (std::size_t field : {3u, 7u}) {
-            ComparisonFieldTexts texts = DefaultTexts();
-            texts[field] = other;
+        for (const Input field : {FedCapGainsRet, StateCapGainsRet}) {
+            FieldTexts texts = DefaultTexts();
+            texts[Index(field)] = other;
             EXPECT_TRUE(SameBits(ComputeComparison(ReadComparisonInputs(texts, U'.')), base))
-                << "MaskEdit" << field + 1 << " = " << utf8::ToUtf8(other);
+                << Caption(field) << " = " << utf8::ToUtf8(other);
         }
     }
 }

@@ -13,16 +13,12 @@
 #include <vector>
 
 #include "calc/Comparison.h"
+#include "fields/Inputs.h"
 
 namespace analysis {
 
-// The inputs of one Compute: what the comparison uses plus the two capital gains rates at
-// retirement, which only the gains-deferred treatment uses. Rates are fractions.
-struct AnalysisInputs {
-    ComparisonInputs Comparison;
-    double FedCapGainsRet = 0;
-    double StateCapGainsRet = 0;
-};
+// The inputs of one Compute, as the fields hold them (rates are fractions).
+using AnalysisInputs = fields::EnteredValues;
 
 // Equal: the two comparable values round to the same cent.
 enum class Leader { Ordinary, Roth, Equal };

@@ -1,27 +1,18 @@
 #pragma once
 // Reading the window's thirteen entry field texts into the numbers they stand for.
 
-#include <array>
-#include <string>
-
-#include "calc/Comparison.h"
 #include "entry/Conversion.h"  // EConvertError
+#include "fields/Inputs.h"
 
-// The thirteen field texts, MaskEdit1 .. MaskEdit13, exactly as the fields return them.
-using ComparisonFieldTexts = std::array<std::u32string, 13>;
+namespace fields {
 
-// Everything the thirteen fields hold: the comparison's inputs, and the two capital gains
-// rates at retirement (MaskEdit4, MaskEdit8), which no result of the window uses.
-struct EnteredValues {
-    ComparisonInputs Comparison;
-    double FedCapGainsRet = 0;
-    double StateCapGainsRet = 0;
-};
+// Converts the texts in field order, each by its input's kind: ages by ParseInteger, rates by
+// ParseNumber and RateFromPercent, the amount by ParseNumber alone. Throws the EConvertError of
+// the first text that does not convert.
+EnteredValues ReadEnteredValues(const FieldTexts& fieldTexts, char32_t decimalSep);
 
-// Converts the field texts in order MaskEdit1 .. MaskEdit13: the ages (MaskEdit9, MaskEdit10) by
-// ParseInteger, the others by ParseNumber, rates by RateFromPercent. Throws the EConvertError
-// of the first text that does not convert.
-EnteredValues ReadEnteredValues(const ComparisonFieldTexts& fieldTexts, char32_t decimalSep);
+// The comparison's inputs alone; the two capital gains rates at retirement are still
+// converted, in their place.
+ComparisonInputs ReadComparisonInputs(const FieldTexts& fieldTexts, char32_t decimalSep);
 
-// The comparison's inputs alone; MaskEdit4 and MaskEdit8 are still converted, in their place.
-ComparisonInputs ReadComparisonInputs(const ComparisonFieldTexts& fieldTexts, char32_t decimalSep);
+}  // namespace fields
