@@ -41,12 +41,17 @@ const DetailsModule* Load(QString* error)
         *error = library->errorString();
         return nullptr;
     }
-    using Entry = decltype(&tallimer_details_module_v1);
+    using Entry = decltype(&tallimer_details_module);
     const auto entry = reinterpret_cast<Entry>(library->resolve(TALLIMER_DETAILS_ENTRY_NAME));
+    if (!entry) {
+        *error = QStringLiteral("%1 has no entry point %2").arg(file, QLatin1String(TALLIMER_DETAILS_ENTRY_NAME));
+        library->unload();
+        return nullptr;
+    }
     static const DetailsHost host{&RequestHelp, &ShowErrorBox, &RunGuarded};
-    const DetailsModule* module = entry ? entry(&host) : nullptr;
+    const DetailsModule* module = entry(&kDetailsAbiStamp, &host);
     if (!module) {
-        *error = library->errorString();
+        *error = QStringLiteral("%1 was built for another version of the program").arg(file);
         library->unload();
         return nullptr;
     }

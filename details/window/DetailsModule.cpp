@@ -53,8 +53,11 @@ constexpr details::DetailsModule kModule{&Show, &Update};
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const details::DetailsModule*
-tallimer_details_module_v1(const details::DetailsHost* host)
+tallimer_details_module(const details::DetailsAbiStamp* stamp, const details::DetailsHost* host)
 {
-    g_host = host ? *host : details::DetailsHost{};
+    // Another build's stamp: host is not even read, since its shape is not known here.
+    if (!details::StampFits(stamp) || !host)
+        return nullptr;
+    g_host = *host;
     return &kModule;
 }
