@@ -93,7 +93,7 @@ void TSetup::ComparisonDetailsExecute(QObject*)
 
 void TSetup::BtnPrintClick(QObject*)
 {
-    PrintFormImage(ClientArea());
+    PrintWindow(ClientArea());
 }
 
 void TSetup::Button2Click(QObject*)

@@ -127,7 +127,6 @@ private slots:
         const PrinterConnectionState state = PrinterConnection();
         QVERIFY(state.chosenPrinter.isEmpty());  // nothing was chosen: the next Print asks again
         QVERIFY(!state.printing);
-        QCOMPARE(state.pageNumber, 0);
 
         // Resumed, the server answers the next Print, and its page comes out.
         Signal(SIGCONT);
@@ -142,7 +141,7 @@ private slots:
     // The printer is chosen; the server stops before the page reaches it.
     void frozenWhileThePageGoesOut()
     {
-        QVERIFY(PrinterConnection().hasDeviceContext);
+        QVERIFY(PrinterConnection().hasPrinterSettings);
         const qsizetype before = Pdfs(m_pdfDir).size();
         const qsizetype jobsBefore = JobCount();
         Signal(SIGSTOP);
@@ -315,7 +314,7 @@ private slots:
         QCOMPARE(Pdfs(m_pdfDir).size(), before);
         // The printer went with its server: the next Print looks for one again.
         QVERIFY(PrinterConnection().chosenPrinter.isEmpty());
-        QVERIFY(!PrinterConnection().hasDeviceContext);
+        QVERIFY(!PrinterConnection().hasPrinterSettings);
 
         m_boxes.clear();
         PressPrint();

@@ -37,7 +37,7 @@ class TestSilentServer : public QObject {
     {
         QElapsedTimer clock;
         clock.start();
-        RunGuarded([&window] { PrintFormImage(&window); });
+        RunGuarded([&window] { PrintWindow(&window); });
         return clock.elapsed();
     }
 
@@ -76,9 +76,8 @@ private slots:
                      qPrintable(QStringLiteral("only %1 turns of the event loop while Print waited").arg(beats)));
             const PrinterConnectionState state = PrinterConnection();
             QVERIFY(state.chosenPrinter.isEmpty());
-            QVERIFY(!state.hasDeviceContext);
+            QVERIFY(!state.hasPrinterSettings);
             QVERIFY(!state.printing);
-            QCOMPARE(state.pageNumber, 0);
         }
     }
 
@@ -158,7 +157,7 @@ private slots:
         window.show();
         bool refused = false;
         QTimer::singleShot(300, &window, [&] {
-            RunGuarded([&window] { PrintFormImage(&window); });
+            RunGuarded([&window] { PrintWindow(&window); });
             refused = m_boxes == QStringList{QStringLiteral("Printing in progress.")};
         });
         Print(window);
