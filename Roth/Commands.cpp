@@ -91,7 +91,7 @@ void TSetup::ComparisonDetailsExecute(QObject*)
 
 void TSetup::BtnPrintClick(QObject*)
 {
-    PrintFormImage(ClientArea());
+    PrintWindow(ClientArea());
 }
 
 void TSetup::Button2Click(QObject*)

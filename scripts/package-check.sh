@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # package-check.sh [BUILD_DIR]: builds the Debian package from a built tree (default
-# build/) and checks it as a user would meet it: lintian reports no error; the package
+# build/) and checks it as a user would meet it: lintian reports no error and no warning; the package
 # holds the programs, the details window's module, the help file, the desktop entry, the
 # metadata, the icons and the licence, and its dependencies name Qt, Qt Charts and the
 # fonts; the unpacked programs and the module have no run path; the unpacked module is
@@ -32,8 +32,8 @@ rm -f "$build"/package/tallimer_*.deb
 deb=$(ls "$build"/package/tallimer_*_amd64.deb)
 ok "built $deb"
 
-if lintian --fail-on error --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1; then
-    ok "lintian: no error"
+if lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1; then
+    ok "lintian: no error, no warning"
 else
     bad "lintian:"
 fi
@@ -48,7 +48,7 @@ tree=$tmp/unpacked
 dpkg-deb -x "$deb" "$tree"
 id=$(basename "$(ls "$tree"/usr/share/metainfo/*.metainfo.xml)" .metainfo.xml)
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
-module=usr/$libdir/tallimer/tallimer-details.so
+module=usr/$libdir/tallimer/modules/tallimer-details.so  # details/CMakeLists.txt
 for file in usr/bin/tallimer usr/bin/tallimer-help "$module" usr/share/tallimer/Roth.hlp \
     "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
     usr/share/icons/hicolor/48x48/apps/tallimer.png usr/share/icons/hicolor/256x256/apps/tallimer.png \

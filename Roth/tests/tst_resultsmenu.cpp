@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QTest>
+#include <functional>
 
 #include "details/loader/DetailsLoader.h"
 
@@ -58,6 +59,25 @@ QString detailsText(const char* label)
 }
 
 const QString kSentinel = QStringLiteral("left on the clipboard by someone else");
+
+// Calls back when an event of the type reaches the object it watches, before the object
+// handles it.
+class EventSeen final : public QObject {
+public:
+    EventSeen(QEvent::Type type, std::function<void()> seen) : m_type(type), m_seen(std::move(seen)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
 
 }  // namespace
 
@@ -189,8 +209,14 @@ private slots:
         QFETCH(QString, control);
         showForm();
         QWidget* w = this->control(control);
+        // The click reaches the control as a context menu event, which it has handled by
+        // the time the filter has seen it and the event has returned.
+        bool reached = false;
+        EventSeen seen(QEvent::ContextMenu, [&reached] { reached = true; });
+        w->installEventFilter(&seen);
         rightClickAt(w);
-        QTest::qWait(200);
+        QTRY_VERIFY(reached);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(openMenu(), nullptr);
     }
 

@@ -5,7 +5,7 @@
 #include <QLibrary>
 #include <memory>
 
-#include "details/loader/DetailsModule.h"
+#include "details/api/DetailsModule.h"
 #include "platform/helpchannel/HelpEngine.h"
 #include "platform/runtime/Guard.h"
 
@@ -29,17 +29,29 @@ LoaderState& state()
 
 const DetailsModule* Load(QString* error)
 {
-    auto library = std::make_unique<QLibrary>(DetailsModuleFile());
+    const QString file = DetailsModuleFile();
+    // A relative path would be looked up from the working folder (or the library path),
+    // which is not where this program's module is; it comes out so without an application.
+    if (!QDir::isAbsolutePath(file)) {
+        *error = QStringLiteral("the module's path \"%1\" is not absolute").arg(file);
+        return nullptr;
+    }
+    auto library = std::make_unique<QLibrary>(file);
     if (!library->load()) {
         *error = library->errorString();
         return nullptr;
     }
-    using Entry = decltype(&tallimer_details_module_v1);
+    using Entry = decltype(&tallimer_details_module);
     const auto entry = reinterpret_cast<Entry>(library->resolve(TALLIMER_DETAILS_ENTRY_NAME));
-    static const DetailsHost host{&RequestHelp};
-    const DetailsModule* module = entry ? entry(&host) : nullptr;
+    if (!entry) {
+        *error = QStringLiteral("%1 has no entry point %2").arg(file, QLatin1String(TALLIMER_DETAILS_ENTRY_NAME));
+        library->unload();
+        return nullptr;
+    }
+    static const DetailsHost host{&RequestHelp, &ShowErrorBox, &RunGuarded};
+    const DetailsModule* module = entry(&kDetailsAbiStamp, &host);
     if (!module) {
-        *error = library->errorString();
+        *error = QStringLiteral("%1 was built for another version of the program").arg(file);
         library->unload();
         return nullptr;
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "details/loader/DetailsLoader.h"
+#include "details/api/DetailsSnapshot.h"
 #include "fields/FieldInputs.h"
 
 namespace fixtures {

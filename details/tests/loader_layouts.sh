@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# loader_layouts.sh BUILD_DIR PROBE [CMAKE]: the details module is found relative to the
+# loader_layouts.sh BUILD_DIR PROBE MODULE [CMAKE]: the details module (MODULE, its path
+# relative to the prefix, as installed and in the build tree) is found relative to the
 # program's folder in the build tree and in an install under a prefix other than the
 # configured one; without it the loader says so and the program goes on.
 set -u
 build=$(cd "$1" && pwd)
 probe=$2
-cmake=${3:-cmake}
+module=$3
+cmake=${4:-cmake}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export QT_QPA_PLATFORM=offscreen
@@ -27,22 +29,21 @@ expect() {  # expect NAME WANTED-EXIT WANTED-LINE PROGRAM: a line that is WANTED
     fi
 }
 
-libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 expect "build tree" 0 "window Comparison Details" "$probe"
-expect "build tree module" 0 "module $(cd "$build/$libdir/tallimer" && pwd -P)/tallimer-details.so" "$probe"
+expect "build tree module" 0 "module $(cd "$build/$(dirname "$module")" && pwd -P)/$(basename "$module")" "$probe"
 
 if ! "$cmake" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1; then
     cat "$tmp/install.log"
     exit 1
 fi
-[[ -f "$tmp/prefix/$libdir/tallimer/tallimer-details.so" ]] || { echo "FAIL the install has no module"; exit 1; }
+[[ -f "$tmp/prefix/$module" ]] || { echo "FAIL the install has no module"; exit 1; }
 cp "$probe" "$tmp/prefix/bin/details_probe"
 expect "relocated install" 0 "window Comparison Details" "$tmp/prefix/bin/details_probe"
-expect "relocated install module" 0 "module $tmp/prefix/$libdir/tallimer/tallimer-details.so" "$tmp/prefix/bin/details_probe"
+expect "relocated install module" 0 "module $tmp/prefix/$module" "$tmp/prefix/bin/details_probe"
 
 # Without it, the error box names the file (Qt adds what the system said) and no window opens.
-rm "$tmp/prefix/$libdir/tallimer/tallimer-details.so"
+rm "$tmp/prefix/$module"
 expect "missing module" 1 \
-    "box Tallimer: The comparison details cannot be shown: Cannot load library $tmp/prefix/$libdir/tallimer/tallimer-details.so: …" \
+    "box Tallimer: The comparison details cannot be shown: Cannot load library $tmp/prefix/$module: …" \
     "$tmp/prefix/bin/details_probe"
 exit $fail

@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "DetailsWindow.h"
+#include "details/window/DetailsWindow.h"
 #include "SettingsFixtures.h"
 #include "SnapshotFixtures.h"
 #include "WidgetTestEnvironment.h"
@@ -80,7 +80,7 @@ private slots:
 
     void defaultFigures()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
 
         QCOMPARE(LabelText(window, "input1"), QStringLiteral("36.00 %"));
@@ -130,7 +130,7 @@ private slots:
 
     void followsALaterSnapshot()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         // Twice the amount: every money figure doubles.
         window.ShowSnapshot(fixtures::SnapshotWith({{12, U"       4000.00"}}, fixtures::UnitedStates()));
@@ -205,7 +205,7 @@ private slots:
         QFETCH(QString, verdict);
         QFETCH(QString, breakEven);
         QFETCH(int, yearsPage);
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
         if (!verdict.isEmpty())
             QCOMPARE(LabelText(window, "verdict"), verdict);
@@ -225,7 +225,7 @@ private slots:
 
     void widestRatesShowNoNanOrInfinity()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         fixtures::FieldTexts texts;
         texts.fill(U"99.99");
         texts[8] = U"00";
@@ -247,7 +247,7 @@ private slots:
 
     void copyGivesTheTablesAsShown()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         QGuiApplication::clipboard()->clear();
         QPushButton* copyRates = ButtonIn(window.findChild<QWidget*>(QStringLiteral("acrossRatesPage")), "copy");
@@ -273,7 +273,7 @@ private slots:
 
     void csvHasPlainNumbers()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         // German settings on screen; the file keeps to a point and no separators.
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::Deutschmark()));
         const QList<QByteArray> years = details::CsvText(window.YearsTable()).split('\n');
@@ -297,7 +297,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("years.csv"));
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         window.show();
         // The dialog is Qt's own here; it is answered as a person would, once it is up.
@@ -321,7 +321,7 @@ private slots:
 
     void germanFormats()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::Deutschmark()));
         QCOMPARE(LabelText(window, "input1"), QStringLiteral("36,00 %"));
         QCOMPARE(LabelText(window, "verdict"),
@@ -338,7 +338,7 @@ private slots:
 
     void helpTopic()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -352,7 +352,7 @@ private slots:
 
     void chartsArePairedWithTheirTables()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         auto* rates = window.findChild<QChartView*>(QStringLiteral("ratesChart"));
         QVERIFY(rates);
@@ -377,7 +377,7 @@ private slots:
 
     void darkPaletteGivesADarkChart()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         QPalette dark;
         dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
         dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));

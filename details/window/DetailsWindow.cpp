@@ -1,4 +1,4 @@
-#include "DetailsWindow.h"
+#include "details/window/DetailsWindow.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -327,8 +327,8 @@ QString BreakEvenText(const analysis::Analysis& analysis, const analysis::Analys
     return text;
 }
 
-DetailsWindow::DetailsWindow(QWidget* owner, HelpRequest requestHelp)
-    : QWidget(owner, Qt::Window), m_requestHelp(requestHelp)
+DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
+    : QWidget(owner, Qt::Window), m_requestHelp(host.RequestHelp)
 {
     setObjectName(QStringLiteral("DetailsWindow"));
     setWindowTitle(QStringLiteral("Comparison Details"));

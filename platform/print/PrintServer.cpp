@@ -122,8 +122,9 @@ bool PrinterInstalled(http_t* http, const std::string& printer)
     ipp_t* request = NewPrinterRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
     Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
     ipp_t* response = AskPrinter(http, request, printer);
+    const bool installed = response != nullptr;
     Cups().ippDelete(response);
-    return response != nullptr;
+    return installed;
 }
 
 Result Failed(Outcome outcome, const Watch& watch)

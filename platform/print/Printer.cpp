@@ -24,7 +24,6 @@ struct Connection {
     // every Print's document is made with.
     std::optional<print_server::PageSettings> settings;
     bool printing = false;
-    int pageNumber = 0;
 };
 
 std::unique_ptr<Connection>& connectionSlot()
@@ -97,7 +96,8 @@ void ChoosePrinter(Connection& connection)
     connection.chosen = found.printer;
 }
 
-void OpenDeviceContext(Connection& connection)
+// The chosen printer's default document settings, asked for once and kept.
+void LoadPrinterSettings(Connection& connection)
 {
     if (connection.settings)
         return;
@@ -143,8 +143,7 @@ void DrawWindow(QPainter& painter, QWidget& clientArea, QSize printable)
 // Makes the one-page document in `document`. Throws EPrinter when no document can be
 // started; an error while drawing ends the page and the document all the same and is
 // returned.
-std::exception_ptr DrawDocument(QWidget& clientArea, const print_server::PageSettings& settings, QByteArray& document,
-                                int& pageNumber)
+std::exception_ptr DrawDocument(QWidget& clientArea, const print_server::PageSettings& settings, QByteArray& document)
 {
     QBuffer buffer(&document);
     if (!buffer.open(QIODevice::WriteOnly))
@@ -154,7 +153,6 @@ std::exception_ptr DrawDocument(QWidget& clientArea, const print_server::PageSet
         ThrowPageNotMade(QStringLiteral("the printer's paper cannot be laid out"));
 
     // Starting the painter starts the document and its first page.
-    pageNumber = 1;
     QPainter painter;
     if (!painter.begin(&writer))
         ThrowPageNotMade(QStringLiteral("the PDF engine did not start"));
@@ -194,7 +192,8 @@ void SendToQueue(Connection& connection, const QByteArray& document)
                        .toStdString());
 }
 
-// Handles every pending event of the program once the page is drawn, before it goes out.
+// Drawing the page handles no events: what arrived meanwhile (a click, a repaint, a
+// close) is answered now, not first once the page is out, which may take the whole bound.
 void ProcessEventsWhileSending()
 {
     QCoreApplication::sendPostedEvents();
@@ -268,7 +267,7 @@ QString NoAnswerMessage()
     return QStringLiteral("The print server did not answer within %1 seconds").arg(seconds);
 }
 
-void PrintFormImage(QWidget* clientArea)
+void PrintWindow(QWidget* clientArea)
 {
     Connection& connection = TakeConnection();
     if (connection.printing)
@@ -283,21 +282,17 @@ void PrintFormImage(QWidget* clientArea)
     connection.printing = true;
     struct EndOfPrint {
         Connection& connection;
-        ~EndOfPrint()
-        {
-            connection.printing = false;
-            connection.pageNumber = 0;
-        }
+        ~EndOfPrint() { connection.printing = false; }
     } endOfPrint{connection};
 
     const QPointer<QWidget> area(clientArea);
-    OpenDeviceContext(connection);
+    LoadPrinterSettings(connection);
     // The window may have been sized down to nothing while the print service was asked.
     if (!HasArea(area))
         throw EPrinter(kNothingToPrint);
 
     QByteArray document;
-    const std::exception_ptr drawingError = DrawDocument(*area, *connection.settings, document, connection.pageNumber);
+    const std::exception_ptr drawingError = DrawDocument(*area, *connection.settings, document);
 
     // While the page is handed to the print service the window keeps handling its events.
     ProcessEventsWhileSending();
@@ -319,9 +314,8 @@ PrinterConnectionState PrinterConnection()
         return state;
     state.exists = true;
     state.chosenPrinter = QString::fromStdString(slot->chosen);
-    state.hasDeviceContext = slot->settings.has_value();
+    state.hasPrinterSettings = slot->settings.has_value();
     state.printing = slot->printing;
-    state.pageNumber = slot->pageNumber;
     return state;
 }
 
@@ -352,8 +346,7 @@ QByteArray DrawPageDocument(QWidget* clientArea, double paperWidth, double paper
     settings.marginLeft = settings.marginTop = settings.marginRight = settings.marginBottom = margin;
     settings.resolution = resolution;
     QByteArray document;
-    int pageNumber = 0;
-    if (const std::exception_ptr error = DrawDocument(*clientArea, settings, document, pageNumber))
+    if (const std::exception_ptr error = DrawDocument(*clientArea, settings, document))
         std::rethrow_exception(error);
     return document;
 }

@@ -1,4 +1,4 @@
-// The printed size of the window's image and the rounding it rests on.
+// The printed size of the window and the rounding it rests on.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ static_assert(MulDiv(5, 1, 2) == 3);
 
 struct PageCase {
     const char* name;
-    std::int32_t imageWidth, imageHeight, pageWidth, pageHeight;
+    std::int32_t areaWidth, areaHeight, pageWidth, pageHeight;
     PrintSize expected;
 };
 
@@ -46,7 +46,7 @@ const PageCase kPageCases[] = {
 TEST(FitToPage, CasesOfThePrintedPage)
 {
     for (const PageCase& c : kPageCases)
-        EXPECT_EQ(FitToPage(c.imageWidth, c.imageHeight, c.pageWidth, c.pageHeight), c.expected) << c.name;
+        EXPECT_EQ(FitToPage(c.areaWidth, c.areaHeight, c.pageWidth, c.pageHeight), c.expected) << c.name;
 }
 
 struct QuotientCase {
@@ -77,7 +77,7 @@ TEST(MulDiv, RoundsToNearestWithHalvesUpward)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.name;
 }
 
-// Every image size up to 64 by 64 on four pages, against the rule written again.
+// Every client area size up to 64 by 64 on four pages, against the rule written again.
 TEST(FitToPage, SweepAgainstTheRule)
 {
     const std::int32_t pages[][2] = {{4800, 6600}, {2480, 3508}, {3508, 2480}, {997, 1009}};

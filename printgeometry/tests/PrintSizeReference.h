@@ -21,13 +21,13 @@ inline std::int64_t Rounded(std::int64_t a, std::int64_t b, std::int64_t c)
 
 // The height fills the page when the width that goes with it is narrower than the page;
 // otherwise (equality included) the width fills it.
-inline Size ExpectedPrintSize(std::int64_t imageWidth, std::int64_t imageHeight, std::int64_t pageWidth,
+inline Size ExpectedPrintSize(std::int64_t areaWidth, std::int64_t areaHeight, std::int64_t pageWidth,
                               std::int64_t pageHeight)
 {
-    const std::int64_t widthIfHeightFills = Rounded(imageWidth, pageHeight, imageHeight);
+    const std::int64_t widthIfHeightFills = Rounded(areaWidth, pageHeight, areaHeight);
     if (widthIfHeightFills < pageWidth)
         return {widthIfHeightFills, pageHeight};
-    return {pageWidth, Rounded(imageHeight, pageWidth, imageWidth)};
+    return {pageWidth, Rounded(areaHeight, pageWidth, areaWidth)};
 }
 
 }  // namespace print_reference

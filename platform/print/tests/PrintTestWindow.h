@@ -101,8 +101,7 @@ public:
         m_captions << QStringLiteral("Compute") << QStringLiteral("Print") << QStringLiteral("Exit")
                    << QStringLiteral("Help");
         QObject::connect(Compute, &QPushButton::clicked, this, [this] { FillResults(); });
-        QObject::connect(Print, &QPushButton::clicked, this,
-                         [this] { RunGuarded([this] { PrintFormImage(m_client); }); });
+        QObject::connect(Print, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintWindow(m_client); }); });
         QObject::connect(Exit, &QPushButton::clicked, this, [this] { close(); });
 
         resize(622, 345);

@@ -225,9 +225,8 @@ private slots:
 
         const PrinterConnectionState state = PrinterConnection();
         QCOMPARE(state.chosenPrinter, m_queue);
-        QVERIFY(state.hasDeviceContext);
+        QVERIFY(state.hasPrinterSettings);
         QVERIFY(!state.printing);
-        QCOMPARE(state.pageNumber, 0);
     }
 
     void aLargerWindowPrintsItsWholeClientArea()
@@ -271,7 +270,6 @@ private slots:
         QCOMPARE(m_boxes, QStringList{QStringLiteral("The picture could not be made.")});
         const PrinterConnectionState state = PrinterConnection();
         QVERIFY(!state.printing);
-        QCOMPARE(state.pageNumber, 0);
         // The document was ended normally: its one page arrives, empty.
         QVERIFY(WaitForPdfs(m_pdfDir, before + 1));
         const QString pdf = Pdfs(m_pdfDir).constLast();
@@ -287,7 +285,7 @@ private slots:
     {
         // No folder for temporary files: the page needs none (the printer and its settings
         // are known from the Prints before).
-        QVERIFY(PrinterConnection().hasDeviceContext);
+        QVERIFY(PrinterConnection().hasPrinterSettings);
         // A file where the folder should be: no file can be made in it, not even by root.
         QTemporaryFile notAFolder;
         QVERIFY(notAFolder.open());
@@ -320,9 +318,8 @@ private slots:
             QCOMPARE(m_boxes, QStringList{QStringLiteral("Printer selected is not valid.")});
             const PrinterConnectionState state = PrinterConnection();
             QCOMPARE(state.chosenPrinter, raw);  // the choice stands
-            QVERIFY(!state.hasDeviceContext);
+            QVERIFY(!state.hasPrinterSettings);
             QVERIFY(!state.printing);
-            QCOMPARE(state.pageNumber, 0);
         }
         QCOMPARE(JobCount(), jobsBefore);  // no document was started
         QCOMPARE(Command(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue}).exitCode, 0);

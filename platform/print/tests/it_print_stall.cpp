@@ -4,7 +4,9 @@
 // that names the cause, a page that does not reach the queue must say so, and Exit must
 // end the program once the page is done. See platform/print/tests/CMakeLists.txt.
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QTest>
 #include <QTimer>
@@ -125,7 +127,6 @@ private slots:
         const PrinterConnectionState state = PrinterConnection();
         QVERIFY(state.chosenPrinter.isEmpty());  // nothing was chosen: the next Print asks again
         QVERIFY(!state.printing);
-        QCOMPARE(state.pageNumber, 0);
 
         // Resumed, the server answers the next Print, and its page comes out.
         Signal(SIGCONT);
@@ -140,7 +141,7 @@ private slots:
     // The printer is chosen; the server stops before the page reaches it.
     void frozenWhileThePageGoesOut()
     {
-        QVERIFY(PrinterConnection().hasDeviceContext);
+        QVERIFY(PrinterConnection().hasPrinterSettings);
         const qsizetype before = Pdfs(m_pdfDir).size();
         const qsizetype jobsBefore = JobCount();
         Signal(SIGSTOP);
@@ -190,6 +191,78 @@ private slots:
         QCOMPARE(PrinterConnection().chosenPrinter, Env("TALLIMER_TEST_QUEUE"));  // the printer was found
         QVERIFY(!PrinterConnection().printing);
         QCOMPARE(JobCount(), jobsBefore);  // and no empty page sent to it
+    }
+
+    // A modal box opened while Print waits for the stopped server (a Compute error, Save as
+    // CSV…), the window closed meanwhile, the server resumed while the box is up and the box
+    // closed late: the page goes out and Print is over while the box is still up, and the
+    // window closes once both are done, not under the box.
+    void modalBoxWhilePrintWaits()
+    {
+        print_testing::ResetPrinterConnection();  // so that Print starts by asking the server
+        const qsizetype before = Pdfs(m_pdfDir).size();
+        TestWindow form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Signal(SIGSTOP);
+
+        // Driven from the event loop's callbacks, which run wherever the loop is nested.
+        bool printReturned = false;
+        bool upAfterExit = false;
+        bool pageWhileBoxUp = false;
+        bool overWhileBoxUp = false;
+        bool upWhileBoxUp = false;
+        bool boxOpened = false;
+        QTimer::singleShot(0, &form, [&] {
+            QTest::mouseClick(form.Print, Qt::LeftButton);
+            printReturned = true;
+        });
+        QTimer waiting;  // Print under way: Exit, then the box
+        connect(&waiting, &QTimer::timeout, &form, [&] {
+            if (boxOpened || !PrinterConnection().printing)
+                return;
+            boxOpened = true;
+            QTest::mouseClick(form.Exit, Qt::LeftButton);
+            upAfterExit = form.isVisible();
+            QTimer::singleShot(0, &form, [&] {
+                QMessageBox box(QMessageBox::Warning, QStringLiteral("Tallimer"), QStringLiteral("A box of its own"),
+                                QMessageBox::Ok, &form);
+                QElapsedTimer sinceResumed;
+                QTimer watch;  // the box is up: resume, then wait for the page, then close it
+                connect(&watch, &QTimer::timeout, &box, [&] {
+                    if (QApplication::activeModalWidget() != &box)
+                        return;
+                    if (!sinceResumed.isValid()) {
+                        Signal(SIGCONT);
+                        sinceResumed.start();
+                        return;
+                    }
+                    pageWhileBoxUp = Pdfs(m_pdfDir).size() > before;
+                    overWhileBoxUp = !PrinterConnection().printing;
+                    if ((pageWhileBoxUp && overWhileBoxUp)
+                        || sinceResumed.elapsed() > (print_server::kServerAnswerSeconds + kSlackSeconds) * 1000) {
+                        upWhileBoxUp = form.isVisible();
+                        box.accept();
+                    }
+                });
+                watch.start(50);
+                box.exec();
+            });
+        });
+        waiting.start(50);
+
+        QTRY_VERIFY_WITH_TIMEOUT(printReturned && !form.isVisible(), 120000);
+        QVERIFY2(upAfterExit, "the window went while its page was waiting");
+        // Print still waits in an event loop of its own, which cannot end before the box's
+        // loop nested in it: the page and the end of Print wait for the box.
+        QEXPECT_FAIL("", "Print's nested wait holds the page until the box is closed", Continue);
+        QVERIFY2(pageWhileBoxUp, "the page waited for the box");
+        QEXPECT_FAIL("", "Print's nested wait holds the page until the box is closed", Continue);
+        QVERIFY2(overWhileBoxUp, "Print was not over until the box was closed");
+        QVERIFY2(upWhileBoxUp, "the window went under the box");
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
+        QVERIFY(WaitForPdfs(m_pdfDir, before + 1));
+        QCOMPARE(Pdfs(m_pdfDir).size(), before + 1);
     }
 
     // Last of its run: it runs the application's event loop to its end.
@@ -245,7 +318,7 @@ private slots:
         QCOMPARE(Pdfs(m_pdfDir).size(), before);
         // The printer went with its server: the next Print looks for one again.
         QVERIFY(PrinterConnection().chosenPrinter.isEmpty());
-        QVERIFY(!PrinterConnection().hasDeviceContext);
+        QVERIFY(!PrinterConnection().hasPrinterSettings);
 
         m_boxes.clear();
         PressPrint();

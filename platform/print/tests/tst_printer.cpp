@@ -177,15 +177,14 @@ private slots:
         window.show();
         for (int attempt = 0; attempt < 2; ++attempt) {
             // Through the guard, as the Print button's handler runs.
-            RunGuarded([&window] { PrintFormImage(&window); });
+            RunGuarded([&window] { PrintWindow(&window); });
             QCOMPARE(m_boxes, QStringList{QStringLiteral("There is no default printer currently selected.")});
             m_boxes.clear();
             const PrinterConnectionState state = PrinterConnection();
             QVERIFY(state.exists);                   // the first Print made the connection
             QVERIFY(state.chosenPrinter.isEmpty());  // nothing chosen: the next Print looks again
-            QVERIFY(!state.hasDeviceContext);
+            QVERIFY(!state.hasPrinterSettings);
             QVERIFY(!state.printing);
-            QCOMPARE(state.pageNumber, 0);
         }
     }
 
@@ -194,13 +193,13 @@ private slots:
         QWidget window;
         window.resize(300, 0);
         try {
-            PrintFormImage(&window);
+            PrintWindow(&window);
             QFAIL("Print went on without an area to print");
         } catch (const EPrinter& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QString::fromUtf8(kNothingToPrint));
         }
         QVERIFY(!PrinterConnection().printing);
-        QVERIFY(!PrinterConnection().hasDeviceContext);  // no document was started
+        QVERIFY(!PrinterConnection().hasPrinterSettings);  // no document was started
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -32,12 +33,27 @@ class TestSilentServer : public QObject {
 
     QStringList m_boxes;
 
+    // Runs `then` once Print is under way (asking the silent server), from the event loop
+    // that Print's wait runs.
+    static void OncePrintWaits(QObject* context, std::function<void()> then)
+    {
+        auto* poll = new QTimer(context);
+        connect(poll, &QTimer::timeout, context, [poll, then = std::move(then)] {
+            if (!PrinterConnection().printing)
+                return;
+            poll->deleteLater();
+            poll->stop();
+            then();
+        });
+        poll->start(10);
+    }
+
     // Print through the guard, as the button's handler runs it; how long it took.
     qint64 Print(QWidget& window)
     {
         QElapsedTimer clock;
         clock.start();
-        RunGuarded([&window] { PrintFormImage(&window); });
+        RunGuarded([&window] { PrintWindow(&window); });
         return clock.elapsed();
     }
 
@@ -76,9 +92,8 @@ private slots:
                      qPrintable(QStringLiteral("only %1 turns of the event loop while Print waited").arg(beats)));
             const PrinterConnectionState state = PrinterConnection();
             QVERIFY(state.chosenPrinter.isEmpty());
-            QVERIFY(!state.hasDeviceContext);
+            QVERIFY(!state.hasPrinterSettings);
             QVERIFY(!state.printing);
-            QCOMPARE(state.pageNumber, 0);
         }
     }
 
@@ -89,7 +104,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool upAfterClose = false;
-        QTimer::singleShot(300, &window, [&] {
+        OncePrintWaits(&window, [&] {
             window.close();  // what Exit and the close box do
             upAfterClose = window.isVisible();
         });
@@ -108,14 +123,14 @@ private slots:
         window.resize(200, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTimer::singleShot(300, &window, [&window] { window.close(); });
+        OncePrintWaits(&window, [&window] { window.close(); });
         QString shown;
         bool upWithTheBox = false;
         QTimer dismiss;
         connect(&dismiss, &QTimer::timeout, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                // The box stays up a while, and the window with it.
-                QTest::qWait(300);
+                // What the close left queued runs while the box is up: the window stays.
+                QCoreApplication::sendPostedEvents();
                 shown = box->text();
                 upWithTheBox = window.isVisible();
                 box->accept();
@@ -139,7 +154,7 @@ private slots:
         qint64 took = -1;
         QTimer::singleShot(0, &window, [&] { took = Print(window); });
         // Qt's quit, as at the end of the session; it would first close the window.
-        QTimer::singleShot(300, [] { QCoreApplication::quit(); });
+        OncePrintWaits(&window, [] { QCoreApplication::quit(); });
         QTimer giveUp;
         connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
         giveUp.start(90000);
@@ -157,8 +172,8 @@ private slots:
         window.resize(200, 100);
         window.show();
         bool refused = false;
-        QTimer::singleShot(300, &window, [&] {
-            RunGuarded([&window] { PrintFormImage(&window); });
+        OncePrintWaits(&window, [&] {
+            RunGuarded([&window] { PrintWindow(&window); });
             refused = m_boxes == QStringList{QStringLiteral("Printing in progress.")};
         });
         Print(window);

@@ -1,5 +1,5 @@
 #pragma once
-// The size at which the window's image is printed: as large as the printable area
+// The size at which the window is printed: as large as the printable area
 // allows, its aspect ratio kept to within half a printer pixel. Pure integer arithmetic,
 // so that the same inputs give the same page on every machine.
 
@@ -48,7 +48,7 @@ constexpr std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
     return static_cast<std::int32_t>(q);
 }
 
-// The printed size of an image of imageWidth by imageHeight pixels on a printable area of
+// The printed size of a client area of areaWidth by areaHeight pixels on a printable area of
 // pageWidth by pageHeight printer pixels:
 //   printWidth = MulDiv(W, PageHeight, H);
 //   if printWidth < PageWidth the height fills the area (printHeight = PageHeight),
@@ -60,13 +60,13 @@ constexpr std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
 // not fit in 32 bits (a window thousands of times wider than high), the true quotient is
 // certainly wider than the page, so the width branch is taken instead of comparing
 // MulDiv's overflow value -1.
-constexpr PrintSize FitToPage(std::int32_t imageWidth, std::int32_t imageHeight, std::int32_t pageWidth,
+constexpr PrintSize FitToPage(std::int32_t areaWidth, std::int32_t areaHeight, std::int32_t pageWidth,
                               std::int32_t pageHeight)
 {
-    if (imageWidth <= 0 || imageHeight <= 0 || pageWidth <= 0 || pageHeight <= 0)
+    if (areaWidth <= 0 || areaHeight <= 0 || pageWidth <= 0 || pageHeight <= 0)
         return {0, 0};
-    const std::int64_t printWidth = fit_detail::RoundedQuotient(imageWidth, pageHeight, imageHeight);
+    const std::int64_t printWidth = fit_detail::RoundedQuotient(areaWidth, pageHeight, areaHeight);
     if (printWidth < pageWidth)
         return {static_cast<std::int32_t>(printWidth), pageHeight};
-    return {pageWidth, MulDiv(imageHeight, pageWidth, imageWidth)};
+    return {pageWidth, MulDiv(areaHeight, pageWidth, areaWidth)};
 }

@@ -49,15 +49,14 @@ inline constexpr const char* kPageNotMade = "The page could not be made";
 // bound, and the window is closed once Print has returned (and the box of a failed Print
 // has been dismissed). When the session ends meanwhile, the request gets a short grace
 // and Print then returns.
-void PrintFormImage(QWidget* clientArea);
+void PrintWindow(QWidget* clientArea);
 
 // What the printer connection holds, for tests and diagnostics.
 struct PrinterConnectionState {
-    bool exists = false;    // made by the first Print
-    QString chosenPrinter;  // empty until a default printer has been chosen
-    bool hasDeviceContext = false;
-    bool printing = false;  // set from the start of a document to its end
-    int pageNumber = 0;     // 1 while a page is open, else 0
+    bool exists = false;              // made by the first Print
+    QString chosenPrinter;            // empty until a default printer has been chosen
+    bool hasPrinterSettings = false;  // the chosen printer's settings have been had
+    bool printing = false;            // set from the start of a Print to its end
 };
 PrinterConnectionState PrinterConnection();
 
