@@ -5,9 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,13 +16,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -32,6 +28,8 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+
+#include "CsvFile.h"
 
 namespace details {
 
@@ -733,18 +731,9 @@ void DetailsWindow::CopyTable(const FigureTable& table)
 
 void DetailsWindow::SaveTable(const FigureTable& table, const QString& fileName)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save as CSV"), QDir(folder).filePath(fileName), QStringLiteral("CSV files (*.csv)"));
-    if (path.isEmpty())
-        return;
-    QSaveFile file(path);
-    const QByteArray text = CsvText(table);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        QMessageBox::warning(this, QStringLiteral("Tallimer"),
-                             QStringLiteral("The file could not be saved: %1.").arg(file.errorString()));
+    SaveTableAsCsv(this, table, fileName, m_snapshot.Settings, [this](const QString& message) {
+        QMessageBox::warning(this, QStringLiteral("Tallimer"), message + u'.');
+    });
 }
 
 }  // namespace details
