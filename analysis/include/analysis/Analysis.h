@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "calc/Comparison.h"
@@ -64,7 +65,7 @@ struct RatePoint {                 // one federal retirement rate, 0 .. 50 % in 
     double Roth = 0;               // the Roth IRA's comparable value
 };
 
-struct YearRow {  // one year, from age now + 1 to the retirement age
+struct YearRow {  // one year, from age now + 1 to the retirement age (sums: see Analysis::Years)
     std::int32_t Age = 0;
     double IraTotal = 0;  // Total at a retirement age of Age
     double Tax = 0;       // TaxLiability
@@ -73,18 +74,52 @@ struct YearRow {  // one year, from age now + 1 to the retirement age
     double RothTotal = 0;
 };
 
+// One contribution of the amount at the age now, or the same amount at every age from the
+// age now to the year before retirement.
+enum class Contributions { Once, EveryYear };
+
+// Why the inputs leave nothing to compare: no year to grow in, or nothing paid in. The
+// retirement age is looked at first.
+enum class NothingToCompare { No, RetirementNotAfterNow, AmountNotPositive };
+
 struct Analysis {
-    ComparisonResults Results;  // exactly the window's ComputeComparison
+    Contributions Mode = Contributions::Once;
+    // Not No: Results holds the window's own figures and nothing else is filled in (the
+    // verdict, the treatments and Lowest keep their defaults, every vector is empty).
+    NothingToCompare Nothing = NothingToCompare::No;
+    // Once: exactly the window's ComputeComparison. EveryYear: each of the sixteen results
+    // summed over the contributions (in extended precision, rounded once). Even with
+    // Nothing set, the window's ComputeComparison in either mode.
+    ComparisonResults Results;
+    // Of Results' comparable values, in both modes.
     analysis::Verdict Verdict;
-    std::array<Treatment, 3> Treatments;  // in SideFund order; [0].BreakEven is the break-even
-    std::vector<RatePoint> AcrossRates;   // 51 points
-    std::vector<YearRow> Years;           // empty when RetireAge <= AgeNow
+    // In SideFund order; [0].BreakEven is the break-even. EveryYear: each side fund the sum
+    // of the contributions' funds, each break-even that sum over the summed Total.
+    std::array<Treatment, 3> Treatments;
+    // The treatment whose ordinary comparable value shows the lowest cents; of treatments
+    // showing the same cents, the first in SideFund order.
+    SideFund Lowest = SideFund::TaxedEveryYear;
+    // 51 points; EveryYear: the sums over the contributions at each rate.
+    std::vector<RatePoint> AcrossRates;
+    // One row for each retirement age from the age now + 1 to the entered one. EveryYear:
+    // at age A, every contribution made before A, that of age a grown for A - a years.
+    // The last row is Results.
+    std::vector<YearRow> Years;
+    // The lowest age A of Years such that, at every row from A up to the entered retirement
+    // age, the Roth IRA's comparable value shows more cents than the ordinary IRA's (taxed
+    // every year), as the verdict judges it. None when the Roth IRA does not lead at the
+    // entered retirement age itself. Leading at some earlier ages and then falling behind
+    // again does not count: the answer is where the lead starts for good.
+    std::optional<std::int32_t> RothAheadFromAge;
+    // The ages at which the amount is paid in. Once: {AgeNow}; EveryYear: AgeNow ..
+    // RetireAge - 1. Empty when Nothing is set.
+    std::vector<std::int32_t> ContributionAges;
 };
 
 // The highest federal retirement rate of AcrossRates, in percent.
 constexpr int kAcrossRatesMaxPercent = 50;
 
-Analysis Analyse(const AnalysisInputs& inputs);
+Analysis Analyse(const AnalysisInputs& inputs, Contributions mode = Contributions::Once);
 
 // The pieces of Analyse, for checking them on their own.
 Verdict JudgeComparableValues(double ordinaryComparable, double rothComparable);
