@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "CsvFile.h"
-#include "DetailsWindow.h"
 #include "SnapshotFixtures.h"
 #include "WidgetTestEnvironment.h"
+#include "details/window/CsvFile.h"
+#include "details/window/DetailsWindow.h"
 #include "money/RegionalSettings.h"
 
 namespace {
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     const RegionalSettings settings = ReadRegionalSettingsOf(argv[1]);
     const QString folder = QFile::decodeName(argv[2]);
 
-    details::DetailsWindow window(nullptr, &NoHelp);
+    details::DetailsWindow window(nullptr, {&NoHelp});
     window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), settings));
     struct Table {
         const char* page;

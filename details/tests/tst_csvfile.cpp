@@ -15,11 +15,11 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "CsvFile.h"
-#include "DetailsWindow.h"
 #include "SettingsFixtures.h"
 #include "SnapshotFixtures.h"
 #include "WidgetTestEnvironment.h"
+#include "details/window/CsvFile.h"
+#include "details/window/DetailsWindow.h"
 
 using details::CsvConvention;
 using details::FigureKind;
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QByteArray, rateRow28);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        details::DetailsWindow window(nullptr, &RecordHelp);
+        details::DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), settings));
         auto* save =
             window.findChild<QWidget*>(QStringLiteral("yearsPages"))->findChild<QPushButton*>(QStringLiteral("save"));

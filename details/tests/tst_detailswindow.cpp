@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "DetailsWindow.h"
+#include "details/window/DetailsWindow.h"
 #include "SettingsFixtures.h"
 #include "SnapshotFixtures.h"
 #include "WidgetTestEnvironment.h"
@@ -76,7 +76,7 @@ private slots:
 
     void defaultFigures()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
 
         QCOMPARE(LabelText(window, "input1"), QStringLiteral("36.00 %"));
@@ -126,7 +126,7 @@ private slots:
 
     void followsALaterSnapshot()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         // Twice the amount: every money figure doubles.
         window.ShowSnapshot(fixtures::SnapshotWith({{12, U"       4000.00"}}, fixtures::UnitedStates()));
@@ -201,7 +201,7 @@ private slots:
         QFETCH(QString, verdict);
         QFETCH(QString, breakEven);
         QFETCH(int, yearsPage);
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
         if (!verdict.isEmpty())
             QCOMPARE(LabelText(window, "verdict"), verdict);
@@ -221,7 +221,7 @@ private slots:
 
     void widestRatesShowNoNanOrInfinity()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         fixtures::FieldTexts texts;
         texts.fill(U"99.99");
         texts[8] = U"00";
@@ -243,7 +243,7 @@ private slots:
 
     void copyGivesTheTablesAsShown()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         QGuiApplication::clipboard()->clear();
         QPushButton* copyRates = ButtonIn(window.findChild<QWidget*>(QStringLiteral("acrossRatesPage")), "copy");
@@ -269,7 +269,7 @@ private slots:
 
     void germanFormats()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::Deutschmark()));
         QCOMPARE(LabelText(window, "input1"), QStringLiteral("36,00 %"));
         QCOMPARE(LabelText(window, "verdict"),
@@ -286,7 +286,7 @@ private slots:
 
     void helpTopic()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -300,7 +300,7 @@ private slots:
 
     void chartsArePairedWithTheirTables()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         auto* rates = window.findChild<QChartView*>(QStringLiteral("ratesChart"));
         QVERIFY(rates);
@@ -325,7 +325,7 @@ private slots:
 
     void darkPaletteGivesADarkChart()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         QPalette dark;
         dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
         dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));

@@ -1,4 +1,4 @@
-#include "CsvFile.h"
+#include "details/window/CsvFile.h"
 
 #include <QDir>
 #include <QFileInfo>

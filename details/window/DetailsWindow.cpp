@@ -1,4 +1,4 @@
-#include "DetailsWindow.h"
+#include "details/window/DetailsWindow.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -29,7 +29,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CsvFile.h"
+#include "details/window/CsvFile.h"
 
 namespace details {
 
@@ -325,8 +325,8 @@ QString BreakEvenText(const analysis::Analysis& analysis, const analysis::Analys
     return text;
 }
 
-DetailsWindow::DetailsWindow(QWidget* owner, HelpRequest requestHelp)
-    : QWidget(owner, Qt::Window), m_requestHelp(requestHelp)
+DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
+    : QWidget(owner, Qt::Window), m_requestHelp(host.RequestHelp)
 {
     setObjectName(QStringLiteral("DetailsWindow"));
     setWindowTitle(QStringLiteral("Comparison Details"));

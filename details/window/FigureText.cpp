@@ -1,4 +1,4 @@
-#include "FigureText.h"
+#include "details/window/FigureText.h"
 
 #include <charconv>
 #include <cmath>

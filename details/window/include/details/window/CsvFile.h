@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "FigureText.h"
+#include "details/window/FigureText.h"
 
 namespace details {
 

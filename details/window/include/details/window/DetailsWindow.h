@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "FigureText.h"
+#include "details/window/FigureText.h"
 #include "analysis/Analysis.h"
-#include "details/loader/DetailsLoader.h"
+#include "details/api/DetailsModule.h"
 
 class QChart;
 class QChartView;
@@ -27,7 +27,7 @@ using HelpRequest = bool (*)(std::int32_t context);
 class DetailsWindow final : public QWidget {
     Q_OBJECT
 public:
-    DetailsWindow(QWidget* owner, HelpRequest requestHelp);
+    DetailsWindow(QWidget* owner, const DetailsHost& host);
 
     void ShowSnapshot(const DetailsSnapshot& snapshot);
 
