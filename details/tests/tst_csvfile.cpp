@@ -24,15 +24,30 @@
 using details::CsvConvention;
 using details::FigureKind;
 using details::FigureTable;
+constexpr auto Once = analysis::Contributions::Once;
 
 Q_DECLARE_METATYPE(details::CsvConvention)
 Q_DECLARE_METATYPE(RegionalSettings)
+Q_DECLARE_METATYPE(analysis::Contributions)
 
 namespace {
 
 bool RecordHelp(std::int32_t)
 {
     return true;
+}
+
+// The program's error box and guard as the window gets them from its host.
+QStringList g_hostErrors;
+int g_guarded = 0;
+void RecordHostError(const QString& message)
+{
+    g_hostErrors << message;
+}
+void RecordGuard(const std::function<void()>& handler, QWidget*)
+{
+    ++g_guarded;
+    handler();
 }
 
 QByteArray Contents(const QString& path)
@@ -129,19 +144,22 @@ private slots:
 
     void csvText_data()
     {
+        QTest::addColumn<analysis::Contributions>("contributions");
         QTest::addColumn<CsvConvention>("convention");
         QTest::addColumn<RegionalSettings>("settings");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("commas and points, dollars") << CsvConvention::CommasAndPoint << fixtures::UnitedStates()
-                                                    << QByteArray("Age,Federal rate at retirement (%),Roth IRA ($)\r\n"
+        QTest::newRow("commas and points, dollars") << Once << CsvConvention::CommasAndPoint << fixtures::UnitedStates()
+                                                    << QByteArray("One contribution\r\n"
+                                                                  "Age,Federal rate at retirement (%),Roth IRA ($)\r\n"
                                                                   "36,28.00,2320.00\r\n"
                                                                   "37,12.35,1234567.89\r\n"
                                                                   "38,0.00,-2466.09\r\n"
                                                                   "39,100.00,0.01\r\n"
                                                                   "40,1e+15,1.5E20\r\n");
-        QTest::newRow("semicolons and commas, marks")
-            << CsvConvention::SemicolonsAndComma << fixtures::Deutschmark()
-            << QByteArray("Age;Federal rate at retirement (%);Roth IRA (DM)\r\n"
+        QTest::newRow("semicolons and commas, marks, every year")
+            << analysis::Contributions::EveryYear << CsvConvention::SemicolonsAndComma << fixtures::Deutschmark()
+            << QByteArray("The same amount every year\r\n"
+                          "Age;Federal rate at retirement (%);Roth IRA (DM)\r\n"
                           "36;28,00;2320,00\r\n"
                           "37;12,35;1234567,89\r\n"
                           "38;0,00;-2466,09\r\n"
@@ -149,8 +167,9 @@ private slots:
                           "40;1e+15;1,5E20\r\n");
         RegionalSettings noSymbol = fixtures::UnitedStates();
         noSymbol.CurrencySymbol.clear();
-        QTest::newRow("no currency symbol: no unit") << CsvConvention::CommasAndPoint << noSymbol
-                                                     << QByteArray("Age,Federal rate at retirement (%),Roth IRA\r\n"
+        QTest::newRow("no currency symbol: no unit") << Once << CsvConvention::CommasAndPoint << noSymbol
+                                                     << QByteArray("One contribution\r\n"
+                                                                   "Age,Federal rate at retirement (%),Roth IRA\r\n"
                                                                    "36,28.00,2320.00\r\n"
                                                                    "37,12.35,1234567.89\r\n"
                                                                    "38,0.00,-2466.09\r\n"
@@ -160,10 +179,24 @@ private slots:
 
     void csvText()
     {
+        QFETCH(analysis::Contributions, contributions);
         QFETCH(CsvConvention, convention);
         QFETCH(RegionalSettings, settings);
         QFETCH(QByteArray, expected);
-        QCOMPARE(details::CsvText(Sample(), convention, settings), expected);
+        QCOMPARE(details::CsvText(Sample(), contributions, convention, settings), expected);
+    }
+
+    // Copy gives the cells as shown, under the same line of contributions.
+    void copiedText()
+    {
+        QCOMPARE(details::TabSeparatedText(Sample(), analysis::Contributions::EveryYear, fixtures::Deutschmark()),
+                 QStringLiteral("The same amount every year\n"
+                                "Age\tFederal rate at retirement\tRoth IRA\n"
+                                "36\t28,00 %\t2.320,00 DM\n"
+                                "37\t12,35 %\t1.234.567,89 DM\n"
+                                "38\t0,00 %\t-2.466,09 DM\n"
+                                "39\t100,00 %\t0,01 DM\n"
+                                "40\t1e+15 %\t1,5E20\n"));
     }
 
     // The C library's number locale of the process never reaches the file: under a
@@ -173,10 +206,11 @@ private slots:
         const QByteArray before = std::setlocale(LC_NUMERIC, nullptr);
         if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
             QSKIP("no de_DE.UTF-8 locale");
-        const QByteArray text = details::CsvText(Sample(), CsvConvention::CommasAndPoint, fixtures::UnitedStates());
+        const QByteArray text =
+            details::CsvText(Sample(), Once, CsvConvention::CommasAndPoint, fixtures::UnitedStates());
         const QString shown = details::PercentNumber(12.345, fixtures::UnitedStates());
         std::setlocale(LC_NUMERIC, before.constData());
-        QVERIFY2(text.contains("37,12.35,1234567.89\r\n"), text.constData());
+        QVERIFY2(text.contains("\r\n37,12.35,1234567.89\r\n"), text.constData());
         QCOMPARE(shown, QStringLiteral("12.35"));
     }
 
@@ -187,10 +221,10 @@ private slots:
         FigureTable table;
         table.Headers = {QStringLiteral("Age, now"), QStringLiteral("Tax; state"), QStringLiteral("The \"fund\"")};
         table.Kinds = {FigureKind::Count, FigureKind::Count, FigureKind::Count};
-        QCOMPARE(details::CsvText(table, CsvConvention::CommasAndPoint, fixtures::UnitedStates()),
-                 QByteArray("\"Age, now\",Tax; state,\"The \"\"fund\"\"\"\r\n"));
-        QCOMPARE(details::CsvText(table, CsvConvention::SemicolonsAndComma, fixtures::UnitedStates()),
-                 QByteArray("Age, now;\"Tax; state\";\"The \"\"fund\"\"\"\r\n"));
+        QCOMPARE(details::CsvText(table, Once, CsvConvention::CommasAndPoint, fixtures::UnitedStates()),
+                 QByteArray("One contribution\r\n\"Age, now\",Tax; state,\"The \"\"fund\"\"\"\r\n"));
+        QCOMPARE(details::CsvText(table, Once, CsvConvention::SemicolonsAndComma, fixtures::UnitedStates()),
+                 QByteArray("One contribution\r\nAge, now;\"Tax; state\";\"The \"\"fund\"\"\"\r\n"));
     }
 
     void regionalConvention()
@@ -260,11 +294,13 @@ private slots:
         QCOMPARE(QFileInfo(details::csvdialog::LastRequest().StartPath).fileName(),
                  QStringLiteral("comparison-year-by-year.csv"));
         const QList<QByteArray> lines = Contents(path).split('\n');
-        QCOMPARE(lines.size(), 1 + 30 + 1);  // header, ages 36 to 65, the empty rest after the last CR LF
-        QCOMPARE(lines[0], header + '\r');
-        QCOMPARE(lines[1], firstRow + '\r');
-        QCOMPARE(lines[30], lastRow + '\r');
-        QCOMPARE(lines[31], QByteArray());
+        // The contributions, the header, ages 36 to 65, the empty rest after the last CR LF.
+        QCOMPARE(lines.size(), 1 + 1 + 30 + 1);
+        QCOMPARE(lines[0], QByteArray("One contribution\r"));
+        QCOMPARE(lines[1], header + '\r');
+        QCOMPARE(lines[2], firstRow + '\r');
+        QCOMPARE(lines[31], lastRow + '\r');
+        QCOMPARE(lines[32], QByteArray());
 
         auto* saveRates = window.findChild<QWidget*>(QStringLiteral("acrossRatesPage"))
                               ->findChild<QPushButton*>(QStringLiteral("save"));
@@ -273,8 +309,31 @@ private slots:
         details::csvdialog::SetNextFileName(ratesPath, fileType);
         saveRates->click();
         const QList<QByteArray> rates = Contents(ratesPath).split('\n');
-        QCOMPARE(rates.size(), 1 + 51 + 1);
-        QCOMPARE(rates[29], rateRow28 + '\r');
+        QCOMPARE(rates.size(), 1 + 1 + 51 + 1);
+        QCOMPARE(rates[30], rateRow28 + '\r');
+    }
+
+    // A save that fails in the window runs under the program's guard and ends in the
+    // program's error box.
+    void windowShowsAFailureInTheProgramsErrorBox()
+    {
+        g_hostErrors.clear();
+        g_guarded = 0;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        details::DetailsWindow window(nullptr, {&RecordHelp, &RecordHostError, &RecordGuard});
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        auto* save =
+            window.findChild<QWidget*>(QStringLiteral("yearsPages"))->findChild<QPushButton*>(QStringLiteral("save"));
+        QVERIFY(save);
+        details::SetWriteRoomForTests(0);
+        details::csvdialog::SetNextFileName(folder.filePath(QStringLiteral("years.csv")));
+        save->click();
+        details::SetWriteRoomForTests(std::nullopt);
+        QCOMPARE(g_guarded, 1);
+        QCOMPARE(g_hostErrors.size(), 1);
+        QVERIFY2(g_hostErrors[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(g_hostErrors[0]));
+        QCOMPARE(FilesIn(folder.path()), QStringList());
     }
 
     // The dialog starts in the documents folder, then in the folder last saved to (while
@@ -301,19 +360,23 @@ private slots:
             // A folder saved to that is gone again is not where the next dialog starts.
             QTemporaryDir gone;
             details::csvdialog::SetNextFileName(gone.filePath(QStringLiteral("a.csv")));
-            details::SaveTableAsCsv(nullptr, table, QStringLiteral("first.csv"), fixtures::UnitedStates(), Recorder());
+            details::SaveTableAsCsv(nullptr, table, Once, QStringLiteral("first.csv"), fixtures::UnitedStates(),
+                                    Recorder());
             QVERIFY(QFile::exists(gone.filePath(QStringLiteral("a.csv"))));
         }
         details::csvdialog::SetNextFileName(QString());  // cancelled
-        details::SaveTableAsCsv(nullptr, table, QStringLiteral("years.csv"), fixtures::UnitedStates(), Recorder());
+        details::SaveTableAsCsv(nullptr, table, Once, QStringLiteral("years.csv"), fixtures::UnitedStates(),
+                                Recorder());
         QCOMPARE(details::csvdialog::LastRequest().StartPath, documents.filePath(QStringLiteral("years.csv")));
         QCOMPARE(FilesIn(documents.path()), QStringList());
 
         QTemporaryDir elsewhere;
         details::csvdialog::SetNextFileName(elsewhere.filePath(QStringLiteral("mine.csv")));
-        details::SaveTableAsCsv(nullptr, table, QStringLiteral("years.csv"), fixtures::UnitedStates(), Recorder());
+        details::SaveTableAsCsv(nullptr, table, Once, QStringLiteral("years.csv"), fixtures::UnitedStates(),
+                                Recorder());
         details::csvdialog::SetNextFileName(QStringLiteral("again"));  // a bare name, as typed into the dialog
-        details::SaveTableAsCsv(nullptr, table, QStringLiteral("rates.csv"), fixtures::UnitedStates(), Recorder());
+        details::SaveTableAsCsv(nullptr, table, Once, QStringLiteral("rates.csv"), fixtures::UnitedStates(),
+                                Recorder());
         QCOMPARE(details::csvdialog::LastRequest().StartPath, elsewhere.filePath(QStringLiteral("rates.csv")));
         QCOMPARE(FilesIn(elsewhere.path()), QStringList({QStringLiteral("again.csv"), QStringLiteral("mine.csv")}));
         QCOMPARE(m_errors, QStringList());
@@ -358,7 +421,8 @@ private slots:
         QCOMPARE(dialog.selectedFiles(), QStringList(folder.filePath(saved)));
 
         details::csvdialog::SetNextFileName(folder.filePath(typed));
-        details::SaveTableAsCsv(nullptr, Rows(1), QStringLiteral("years.csv"), fixtures::UnitedStates(), Recorder());
+        details::SaveTableAsCsv(nullptr, Rows(1), Once, QStringLiteral("years.csv"), fixtures::UnitedStates(),
+                                Recorder());
         QCOMPARE(FilesIn(folder.path()), QStringList(saved));
     }
 
@@ -366,7 +430,8 @@ private slots:
     {
         QTest::addColumn<bool>("earlier");
         QTest::addColumn<qint64>("room");
-        const qint64 size = details::CsvText(Rows(30), CsvConvention::CommasAndPoint, fixtures::UnitedStates()).size();
+        const qint64 size =
+            details::CsvText(Rows(30), Once, CsvConvention::CommasAndPoint, fixtures::UnitedStates()).size();
         for (const bool earlier : {false, true}) {
             const char* which = earlier ? "earlier file" : "new file";
             QTest::addRow("%s, no room", which) << earlier << qint64(0);
@@ -392,7 +457,8 @@ private slots:
 
         details::SetWriteRoomForTests(room);
         details::csvdialog::SetNextFileName(path);
-        details::SaveTableAsCsv(nullptr, Rows(30), QStringLiteral("years.csv"), fixtures::UnitedStates(), Recorder());
+        details::SaveTableAsCsv(nullptr, Rows(30), Once, QStringLiteral("years.csv"), fixtures::UnitedStates(),
+                                Recorder());
         details::SetWriteRoomForTests(std::nullopt);
 
         QCOMPARE(FilesIn(folder.path()), before);
@@ -406,9 +472,11 @@ private slots:
 
         // With room again the same save succeeds: nothing of the failure sticks.
         details::csvdialog::SetNextFileName(path);
-        details::SaveTableAsCsv(nullptr, Rows(30), QStringLiteral("years.csv"), fixtures::UnitedStates(), Recorder());
+        details::SaveTableAsCsv(nullptr, Rows(30), Once, QStringLiteral("years.csv"), fixtures::UnitedStates(),
+                                Recorder());
         QCOMPARE(m_errors.size(), 1);
-        QCOMPARE(Contents(path), details::CsvText(Rows(30), CsvConvention::CommasAndPoint, fixtures::UnitedStates()));
+        QCOMPARE(Contents(path),
+                 details::CsvText(Rows(30), Once, CsvConvention::CommasAndPoint, fixtures::UnitedStates()));
     }
 
     void fileThatCannotBeOpened()
@@ -417,7 +485,8 @@ private slots:
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("missing/years.csv"));
         details::csvdialog::SetNextFileName(path);
-        details::SaveTableAsCsv(nullptr, Rows(3), QStringLiteral("years.csv"), fixtures::UnitedStates(), Recorder());
+        details::SaveTableAsCsv(nullptr, Rows(3), Once, QStringLiteral("years.csv"), fixtures::UnitedStates(),
+                                Recorder());
         QCOMPARE(m_errors.size(), 1);
         QVERIFY2(m_errors[0].contains(QLatin1String("could not be opened")), qPrintable(m_errors[0]));
         QVERIFY(!m_errors[0].contains(QLatin1String("left as it was")));
@@ -447,7 +516,8 @@ private slots:
         SmallFileSystem disk("12k");
         if (!disk.Mounted())
             QSKIP(qPrintable(QStringLiteral("no tmpfs to fill: %1").arg(disk.Error())));
-        const QByteArray text = details::CsvText(Rows(rows), CsvConvention::CommasAndPoint, fixtures::UnitedStates());
+        const QByteArray text =
+            details::CsvText(Rows(rows), Once, CsvConvention::CommasAndPoint, fixtures::UnitedStates());
         QVERIFY(text.size() > 8192);
         QVERIFY(rows > 500 || text.size() < 16384);
         const QString path = disk.Path("years.csv");
@@ -458,7 +528,8 @@ private slots:
         const QStringList before = FilesIn(disk.Folder());
 
         details::csvdialog::SetNextFileName(path);
-        details::SaveTableAsCsv(nullptr, Rows(rows), QStringLiteral("years.csv"), fixtures::UnitedStates(), Recorder());
+        details::SaveTableAsCsv(nullptr, Rows(rows), Once, QStringLiteral("years.csv"), fixtures::UnitedStates(),
+                                Recorder());
 
         QCOMPARE(FilesIn(disk.Folder()), before);
         if (earlier)

@@ -250,21 +250,24 @@ private slots:
         QVERIFY(copyRates);
         copyRates->click();
         const QStringList rates = QGuiApplication::clipboard()->text().split(u'\n');
-        QCOMPARE(rates.size(), 1 + 51 + 1);  // header, 51 rows, the empty rest after the last line feed
-        QCOMPARE(rates[0], QStringLiteral("Federal rate at retirement\tOrdinary IRA\tRoth IRA"));
-        QCOMPARE(rates[1], QStringLiteral("0.00 %\t$186,966.88\t$171,699.75"));
-        QCOMPARE(rates[29], QStringLiteral("28.00 %\t$140,813.98\t$171,699.75"));
-        QCOMPARE(rates[52], QString());
+        // The contributions, the header, 51 rows, the empty rest after the last line feed.
+        QCOMPARE(rates.size(), 1 + 1 + 51 + 1);
+        QCOMPARE(rates[0], QStringLiteral("One contribution"));
+        QCOMPARE(rates[1], QStringLiteral("Federal rate at retirement\tOrdinary IRA\tRoth IRA"));
+        QCOMPARE(rates[2], QStringLiteral("0.00 %\t$186,966.88\t$171,699.75"));
+        QCOMPARE(rates[30], QStringLiteral("28.00 %\t$140,813.98\t$171,699.75"));
+        QCOMPARE(rates[53], QString());
 
         QPushButton* copyYears = ButtonIn(window.findChild<QWidget*>(QStringLiteral("yearsPages")), "copy");
         QVERIFY(copyYears);
         copyYears->click();
         const QStringList years = QGuiApplication::clipboard()->text().split(u'\n');
-        QCOMPARE(years.size(), 1 + 30 + 1);
-        QCOMPARE(years[0], QStringLiteral("Age\tIRA total\tTax on it\tTax saving invested\tOrdinary IRA comparable "
+        QCOMPARE(years.size(), 1 + 1 + 30 + 1);
+        QCOMPARE(years[0], QStringLiteral("One contribution"));
+        QCOMPARE(years[1], QStringLiteral("Age\tIRA total\tTax on it\tTax saving invested\tOrdinary IRA comparable "
                                           "value\tRoth IRA total"));
-        QCOMPARE(years[1], QStringLiteral("36\t$2,320.00\t$716.42\t$862.51\t$2,466.09\t$2,320.00"));
-        QCOMPARE(years[30], QStringLiteral("65\t$171,699.75\t$53,020.88\t$22,135.11\t$140,813.98\t$171,699.75"));
+        QCOMPARE(years[2], QStringLiteral("36\t$2,320.00\t$716.42\t$862.51\t$2,466.09\t$2,320.00"));
+        QCOMPARE(years[31], QStringLiteral("65\t$171,699.75\t$53,020.88\t$22,135.11\t$140,813.98\t$171,699.75"));
     }
 
     void germanFormats()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
@@ -194,16 +195,18 @@ void SetWriteRoomForTests(std::optional<qint64> bytes)
     g_writeRoom = bytes;
 }
 
-void SaveTableAsCsv(QWidget* parent, const FigureTable& table, const QString& suggestedName,
-                    const RegionalSettings& settings, const ErrorPresenter& showError)
+void SaveTableAsCsv(QWidget* parent, const FigureTable& table, analysis::Contributions contributions,
+                    const QString& suggestedName, const RegionalSettings& settings, const ErrorPresenter& showError)
 {
     const std::optional<CsvTarget> target = AskCsvTarget(parent, suggestedName, RegionalCsvConvention(settings));
     if (!target)
         return;
-    const QString failure = WriteWholeFile(target->Path, CsvText(table, target->Convention, settings));
+    const QString failure = WriteWholeFile(target->Path, CsvText(table, contributions, target->Convention, settings));
     if (!failure.isEmpty()) {
         if (showError)
             showError(failure);
+        else
+            QMessageBox::warning(parent, QStringLiteral("Tallimer"), failure + u'.');
         return;
     }
     g_lastFolder = QFileInfo(target->Path).absolutePath();

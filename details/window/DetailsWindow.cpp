@@ -13,7 +13,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineSeries>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -326,7 +325,7 @@ QString BreakEvenText(const analysis::Analysis& analysis, const analysis::Analys
 }
 
 DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
-    : QWidget(owner, Qt::Window), m_requestHelp(host.RequestHelp)
+    : QWidget(owner, Qt::Window), m_requestHelp(host.RequestHelp), m_host(host)
 {
     setObjectName(QStringLiteral("DetailsWindow"));
     setWindowTitle(QStringLiteral("Comparison Details"));
@@ -726,14 +725,20 @@ void DetailsWindow::changeEvent(QEvent* event)
 
 void DetailsWindow::CopyTable(const FigureTable& table)
 {
-    QGuiApplication::clipboard()->setText(TabSeparatedText(table, m_snapshot.Settings));
+    QGuiApplication::clipboard()->setText(TabSeparatedText(table, m_analysis.Mode, m_snapshot.Settings));
 }
 
 void DetailsWindow::SaveTable(const FigureTable& table, const QString& fileName)
 {
-    SaveTableAsCsv(this, table, fileName, m_snapshot.Settings, [this](const QString& message) {
-        QMessageBox::warning(this, QStringLiteral("Tallimer"), message + u'.');
-    });
+    // Under the program's guard, a failure shown in the program's error box.
+    const auto save = [&] {
+        SaveTableAsCsv(this, table, m_analysis.Mode, fileName, m_snapshot.Settings,
+                       m_host.ShowError ? ErrorPresenter(m_host.ShowError) : ErrorPresenter());
+    };
+    if (m_host.RunGuarded)
+        m_host.RunGuarded(save, this);
+    else
+        save();
 }
 
 }  // namespace details

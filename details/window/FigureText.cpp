@@ -102,9 +102,16 @@ QString CellText(double value, FigureKind kind, const RegionalSettings& settings
     return {};
 }
 
-QString TabSeparatedText(const FigureTable& table, const RegionalSettings& settings)
+QString ContributionsLine(analysis::Contributions contributions)
 {
-    QString text = table.Headers.join(u'\t') + u'\n';
+    return contributions == analysis::Contributions::EveryYear ? QStringLiteral("The same amount every year")
+                                                               : QStringLiteral("One contribution");
+}
+
+QString TabSeparatedText(const FigureTable& table, analysis::Contributions contributions,
+                         const RegionalSettings& settings)
+{
+    QString text = ContributionsLine(contributions) + u'\n' + table.Headers.join(u'\t') + u'\n';
     for (const std::vector<double>& row : table.Rows) {
         QStringList cells;
         for (std::size_t c = 0; c < row.size(); ++c)
@@ -140,7 +147,8 @@ QString HeaderWithUnit(const QString& header, FigureKind kind, const RegionalSet
     return header;
 }
 
-QByteArray CsvText(const FigureTable& table, CsvConvention convention, const RegionalSettings& settings)
+QByteArray CsvText(const FigureTable& table, analysis::Contributions contributions, CsvConvention convention,
+                   const RegionalSettings& settings)
 {
     const QChar separator = FieldSeparator(convention);
     const char32_t decimalSep = DecimalSeparator(convention);
@@ -148,7 +156,8 @@ QByteArray CsvText(const FigureTable& table, CsvConvention convention, const Reg
     for (std::size_t c = 0; c < static_cast<std::size_t>(table.Headers.size()); ++c)
         headers << CsvField(HeaderWithUnit(table.Headers[static_cast<qsizetype>(c)], table.Kinds[c], settings),
                             separator);
-    QString text = headers.join(separator) + QStringLiteral("\r\n");
+    QString text = CsvField(ContributionsLine(contributions), separator) + QStringLiteral("\r\n")
+                   + headers.join(separator) + QStringLiteral("\r\n");
     for (const std::vector<double>& row : table.Rows) {
         QStringList cells;
         for (std::size_t c = 0; c < row.size(); ++c) {
