@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -24,11 +25,10 @@
 using details::CsvConvention;
 using details::FigureKind;
 using details::FigureTable;
-constexpr auto Once = analysis::Contributions::Once;
+const QString Once = QStringLiteral("One contribution");
 
 Q_DECLARE_METATYPE(details::CsvConvention)
 Q_DECLARE_METATYPE(RegionalSettings)
-Q_DECLARE_METATYPE(analysis::Contributions)
 
 namespace {
 
@@ -61,6 +61,19 @@ void WriteContents(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The Save as CSV… button of a page of the window (1 across rates, 2 year by year).
+QPushButton* SaveButtonOf(QWidget& window, int page)
+{
+    auto* tabs = window.findChild<QTabWidget*>();
+    if (!tabs)
+        return nullptr;
+    tabs->setCurrentIndex(page);
+    for (QPushButton* button : window.findChildren<QPushButton*>(QStringLiteral("save")))
+        if (button->isVisibleTo(&window))
+            return button;
+    return nullptr;
 }
 
 QStringList FilesIn(const QString& folder)
@@ -144,7 +157,7 @@ private slots:
 
     void csvText_data()
     {
-        QTest::addColumn<analysis::Contributions>("contributions");
+        QTest::addColumn<QString>("title");
         QTest::addColumn<CsvConvention>("convention");
         QTest::addColumn<RegionalSettings>("settings");
         QTest::addColumn<QByteArray>("expected");
@@ -157,8 +170,9 @@ private slots:
                                                                   "39,100.00,0.01\r\n"
                                                                   "40,1e+15,1.5E20\r\n");
         QTest::newRow("semicolons and commas, marks, every year")
-            << analysis::Contributions::EveryYear << CsvConvention::SemicolonsAndComma << fixtures::Deutschmark()
-            << QByteArray("The same amount every year\r\n"
+            << QStringLiteral("DM 2.000,00 every year; ages 35 to 64") << CsvConvention::SemicolonsAndComma
+            << fixtures::Deutschmark()
+            << QByteArray("\"DM 2.000,00 every year; ages 35 to 64\"\r\n"
                           "Age;Federal rate at retirement (%);Roth IRA (DM)\r\n"
                           "36;28,00;2320,00\r\n"
                           "37;12,35;1234567,89\r\n"
@@ -167,29 +181,30 @@ private slots:
                           "40;1e+15;1,5E20\r\n");
         RegionalSettings noSymbol = fixtures::UnitedStates();
         noSymbol.CurrencySymbol.clear();
-        QTest::newRow("no currency symbol: no unit") << Once << CsvConvention::CommasAndPoint << noSymbol
-                                                     << QByteArray("One contribution\r\n"
-                                                                   "Age,Federal rate at retirement (%),Roth IRA\r\n"
-                                                                   "36,28.00,2320.00\r\n"
-                                                                   "37,12.35,1234567.89\r\n"
-                                                                   "38,0.00,-2466.09\r\n"
-                                                                   "39,100.00,0.01\r\n"
-                                                                   "40,1e+15,1.5E20\r\n");
+        QTest::newRow("no currency symbol: no unit; no title")
+            << QString() << CsvConvention::CommasAndPoint << noSymbol
+            << QByteArray("Age,Federal rate at retirement (%),Roth IRA\r\n"
+                          "36,28.00,2320.00\r\n"
+                          "37,12.35,1234567.89\r\n"
+                          "38,0.00,-2466.09\r\n"
+                          "39,100.00,0.01\r\n"
+                          "40,1e+15,1.5E20\r\n");
     }
 
     void csvText()
     {
-        QFETCH(analysis::Contributions, contributions);
+        QFETCH(QString, title);
         QFETCH(CsvConvention, convention);
         QFETCH(RegionalSettings, settings);
         QFETCH(QByteArray, expected);
-        QCOMPARE(details::CsvText(Sample(), contributions, convention, settings), expected);
+        QCOMPARE(details::CsvText(Sample(), title, convention, settings), expected);
     }
 
-    // Copy gives the cells as shown, under the same line of contributions.
+    // Copy gives the cells as shown, under the same title.
     void copiedText()
     {
-        QCOMPARE(details::TabSeparatedText(Sample(), analysis::Contributions::EveryYear, fixtures::Deutschmark()),
+        QCOMPARE(details::TabSeparatedText(Sample(), details::ContributionsLine(analysis::Contributions::EveryYear),
+                                           fixtures::Deutschmark()),
                  QStringLiteral("The same amount every year\n"
                                 "Age\tFederal rate at retirement\tRoth IRA\n"
                                 "36\t28,00 %\t2.320,00 DM\n"
@@ -285,8 +300,7 @@ private slots:
         QVERIFY(folder.isValid());
         details::DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), settings));
-        auto* save =
-            window.findChild<QWidget*>(QStringLiteral("yearsPages"))->findChild<QPushButton*>(QStringLiteral("save"));
+        QPushButton* save = SaveButtonOf(window, 2);
         QVERIFY(save);
         const QString path = folder.filePath(QStringLiteral("years.csv"));
         details::csvdialog::SetNextFileName(path, fileType);
@@ -302,8 +316,7 @@ private slots:
         QCOMPARE(lines[31], lastRow + '\r');
         QCOMPARE(lines[32], QByteArray());
 
-        auto* saveRates = window.findChild<QWidget*>(QStringLiteral("acrossRatesPage"))
-                              ->findChild<QPushButton*>(QStringLiteral("save"));
+        QPushButton* saveRates = SaveButtonOf(window, 1);
         QVERIFY(saveRates);
         const QString ratesPath = folder.filePath(QStringLiteral("rates.csv"));
         details::csvdialog::SetNextFileName(ratesPath, fileType);
@@ -323,8 +336,7 @@ private slots:
         QVERIFY(folder.isValid());
         details::DetailsWindow window(nullptr, {&RecordHelp, &RecordHostError, &RecordGuard});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
-        auto* save =
-            window.findChild<QWidget*>(QStringLiteral("yearsPages"))->findChild<QPushButton*>(QStringLiteral("save"));
+        QPushButton* save = SaveButtonOf(window, 2);
         QVERIFY(save);
         details::SetWriteRoomForTests(0);
         details::csvdialog::SetNextFileName(folder.filePath(QStringLiteral("years.csv")));

@@ -195,13 +195,13 @@ void SetWriteRoomForTests(std::optional<qint64> bytes)
     g_writeRoom = bytes;
 }
 
-void SaveTableAsCsv(QWidget* parent, const FigureTable& table, analysis::Contributions contributions,
-                    const QString& suggestedName, const RegionalSettings& settings, const ErrorPresenter& showError)
+void SaveTableAsCsv(QWidget* parent, const FigureTable& table, const QString& title, const QString& suggestedName,
+                    const RegionalSettings& settings, const ErrorPresenter& showError)
 {
     const std::optional<CsvTarget> target = AskCsvTarget(parent, suggestedName, RegionalCsvConvention(settings));
     if (!target)
         return;
-    const QString failure = WriteWholeFile(target->Path, CsvText(table, contributions, target->Convention, settings));
+    const QString failure = WriteWholeFile(target->Path, CsvText(table, title, target->Convention, settings));
     if (!failure.isEmpty()) {
         if (showError)
             showError(failure);

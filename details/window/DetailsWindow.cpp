@@ -725,14 +725,15 @@ void DetailsWindow::changeEvent(QEvent* event)
 
 void DetailsWindow::CopyTable(const FigureTable& table)
 {
-    QGuiApplication::clipboard()->setText(TabSeparatedText(table, m_analysis.Mode, m_snapshot.Settings));
+    QGuiApplication::clipboard()->setText(
+        TabSeparatedText(table, ContributionsLine(m_analysis.Mode), m_snapshot.Settings));
 }
 
 void DetailsWindow::SaveTable(const FigureTable& table, const QString& fileName)
 {
     // Under the program's guard, a failure shown in the program's error box.
     const auto save = [&] {
-        SaveTableAsCsv(this, table, m_analysis.Mode, fileName, m_snapshot.Settings,
+        SaveTableAsCsv(this, table, ContributionsLine(m_analysis.Mode), fileName, m_snapshot.Settings,
                        m_host.ShowError ? ErrorPresenter(m_host.ShowError) : ErrorPresenter());
     };
     if (m_host.RunGuarded)

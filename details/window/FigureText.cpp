@@ -108,10 +108,10 @@ QString ContributionsLine(analysis::Contributions contributions)
                                                                : QStringLiteral("One contribution");
 }
 
-QString TabSeparatedText(const FigureTable& table, analysis::Contributions contributions,
-                         const RegionalSettings& settings)
+QString TabSeparatedText(const FigureTable& table, const QString& title, const RegionalSettings& settings)
 {
-    QString text = ContributionsLine(contributions) + u'\n' + table.Headers.join(u'\t') + u'\n';
+    QString text = title.isEmpty() ? QString() : title + u'\n';
+    text += table.Headers.join(u'\t') + u'\n';
     for (const std::vector<double>& row : table.Rows) {
         QStringList cells;
         for (std::size_t c = 0; c < row.size(); ++c)
@@ -147,7 +147,7 @@ QString HeaderWithUnit(const QString& header, FigureKind kind, const RegionalSet
     return header;
 }
 
-QByteArray CsvText(const FigureTable& table, analysis::Contributions contributions, CsvConvention convention,
+QByteArray CsvText(const FigureTable& table, const QString& title, CsvConvention convention,
                    const RegionalSettings& settings)
 {
     const QChar separator = FieldSeparator(convention);
@@ -156,8 +156,8 @@ QByteArray CsvText(const FigureTable& table, analysis::Contributions contributio
     for (std::size_t c = 0; c < static_cast<std::size_t>(table.Headers.size()); ++c)
         headers << CsvField(HeaderWithUnit(table.Headers[static_cast<qsizetype>(c)], table.Kinds[c], settings),
                             separator);
-    QString text = CsvField(ContributionsLine(contributions), separator) + QStringLiteral("\r\n")
-                   + headers.join(separator) + QStringLiteral("\r\n");
+    QString text = title.isEmpty() ? QString() : CsvField(title, separator) + QStringLiteral("\r\n");
+    text += headers.join(separator) + QStringLiteral("\r\n");
     for (const std::vector<double>& row : table.Rows) {
         QStringList cells;
         for (std::size_t c = 0; c < row.size(); ++c) {

@@ -74,11 +74,11 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes);
 // A write beyond it stops where the room ends and fails as on a full disk.
 void SetWriteRoomForTests(std::optional<qint64> bytes);
 
-// Save as CSV…: asks for the file, writes the table of these contributions in the chosen
+// Save as CSV…: asks for the file, writes the table under its title in the chosen
 // convention and, on failure, shows what failed through showError (a warning box of its
 // own when there is none). The folder of a file saved becomes the start folder of the
 // next dialog.
-void SaveTableAsCsv(QWidget* parent, const FigureTable& table, analysis::Contributions contributions,
-                    const QString& suggestedName, const RegionalSettings& settings, const ErrorPresenter& showError);
+void SaveTableAsCsv(QWidget* parent, const FigureTable& table, const QString& title, const QString& suggestedName,
+                    const RegionalSettings& settings, const ErrorPresenter& showError);
 
 }  // namespace details

@@ -39,15 +39,15 @@ struct FigureTable {
 // A cell as the window shows it.
 QString CellText(double value, FigureKind kind, const RegionalSettings& settings);
 
-// The line above a copied or saved table that says which contributions its figures are
-// of: "One contribution" or "The same amount every year".
+// The plain title of a copied or saved table, which contributions its figures are of:
+// "One contribution" or "The same amount every year". (The window may give a fuller one,
+// with the amount and the ages.)
 QString ContributionsLine(analysis::Contributions contributions);
 
-// The table as shown: the contributions' line, a header row and then one line per row,
-// cells separated by tabs and lines ended by a line feed: pasted into a spreadsheet it
-// lands in cells.
-QString TabSeparatedText(const FigureTable& table, analysis::Contributions contributions,
-                         const RegionalSettings& settings);
+// The table as shown: the title on a line of its own (none when it is empty), a header row
+// and then one line per row, cells separated by tabs and lines ended by a line feed:
+// pasted into a spreadsheet it lands in cells.
+QString TabSeparatedText(const FigureTable& table, const QString& title, const RegionalSettings& settings);
 
 // The two ways spreadsheets write and read CSV: where the decimal separator is a point,
 // commas between fields; where it is a comma, semicolons between fields and the decimal
@@ -67,12 +67,12 @@ CsvConvention OtherCsvConvention(CsvConvention convention);
 // rates; ages are left as they are.
 QString HeaderWithUnit(const QString& header, FigureKind kind, const RegionalSettings& settings);
 
-// The table as a CSV file in UTF-8: the contributions' line, the headers with their units,
-// then plain numbers with
-// two decimals (ages as whole numbers) and the convention's decimal separator, no currency
+// The table as a CSV file in UTF-8: the title as a field of its own on the first line
+// (none when it is empty), the headers with their units, then plain numbers with two
+// decimals (ages as whole numbers) and the convention's decimal separator, no currency
 // sign, no thousands separators; lines end with CR LF. Money has the digits and rounding of
 // its text on screen. Nothing depends on the process's locale.
-QByteArray CsvText(const FigureTable& table, analysis::Contributions contributions, CsvConvention convention,
+QByteArray CsvText(const FigureTable& table, const QString& title, CsvConvention convention,
                    const RegionalSettings& settings);
 
 }  // namespace details
