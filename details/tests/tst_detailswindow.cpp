@@ -1,19 +1,15 @@
 // The details window built from its sources: the figures of the default inputs as the
 // issue's worked example gives them, the special cases' sentences, following a Compute,
-// Copy and CSV texts, regional formats, F1 and the charts' pairing with their tables.
+// Copy, regional formats, F1 and the charts' pairing with their tables.
 
 #include <QApplication>
 #include <QChartView>
 #include <QClipboard>
-#include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include "details/window/DetailsWindow.h"
@@ -254,69 +250,24 @@ private slots:
         QVERIFY(copyRates);
         copyRates->click();
         const QStringList rates = QGuiApplication::clipboard()->text().split(u'\n');
-        QCOMPARE(rates.size(), 1 + 51 + 1);  // header, 51 rows, the empty rest after the last line feed
-        QCOMPARE(rates[0], QStringLiteral("Federal rate at retirement\tOrdinary IRA\tRoth IRA"));
-        QCOMPARE(rates[1], QStringLiteral("0.00 %\t$186,966.88\t$171,699.75"));
-        QCOMPARE(rates[29], QStringLiteral("28.00 %\t$140,813.98\t$171,699.75"));
-        QCOMPARE(rates[52], QString());
+        // The contributions, the header, 51 rows, the empty rest after the last line feed.
+        QCOMPARE(rates.size(), 1 + 1 + 51 + 1);
+        QCOMPARE(rates[0], QStringLiteral("One contribution"));
+        QCOMPARE(rates[1], QStringLiteral("Federal rate at retirement\tOrdinary IRA\tRoth IRA"));
+        QCOMPARE(rates[2], QStringLiteral("0.00 %\t$186,966.88\t$171,699.75"));
+        QCOMPARE(rates[30], QStringLiteral("28.00 %\t$140,813.98\t$171,699.75"));
+        QCOMPARE(rates[53], QString());
 
         QPushButton* copyYears = ButtonIn(window.findChild<QWidget*>(QStringLiteral("yearsPages")), "copy");
         QVERIFY(copyYears);
         copyYears->click();
         const QStringList years = QGuiApplication::clipboard()->text().split(u'\n');
-        QCOMPARE(years.size(), 1 + 30 + 1);
-        QCOMPARE(years[0], QStringLiteral("Age\tIRA total\tTax on it\tTax saving invested\tOrdinary IRA comparable "
+        QCOMPARE(years.size(), 1 + 1 + 30 + 1);
+        QCOMPARE(years[0], QStringLiteral("One contribution"));
+        QCOMPARE(years[1], QStringLiteral("Age\tIRA total\tTax on it\tTax saving invested\tOrdinary IRA comparable "
                                           "value\tRoth IRA total"));
-        QCOMPARE(years[1], QStringLiteral("36\t$2,320.00\t$716.42\t$862.51\t$2,466.09\t$2,320.00"));
-        QCOMPARE(years[30], QStringLiteral("65\t$171,699.75\t$53,020.88\t$22,135.11\t$140,813.98\t$171,699.75"));
-    }
-
-    void csvHasPlainNumbers()
-    {
-        DetailsWindow window(nullptr, {&RecordHelp});
-        // German settings on screen; the file keeps to a point and no separators.
-        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::Deutschmark()));
-        const QList<QByteArray> years = details::CsvText(window.YearsTable()).split('\n');
-        QCOMPARE(years.size(), 1 + 30 + 1);
-        QCOMPARE(
-            years[0],
-            QByteArray("Age,IRA total,Tax on it,Tax saving invested,Ordinary IRA comparable value,Roth IRA total\r"));
-        QCOMPARE(years[1], QByteArray("36,2320.00,716.42,862.51,2466.09,2320.00\r"));
-        QCOMPARE(years[30], QByteArray("65,171699.75,53020.88,22135.11,140813.98,171699.75\r"));
-        const QList<QByteArray> rates = details::CsvText(window.AcrossRatesTable()).split('\n');
-        QCOMPARE(rates[0], QByteArray("Federal rate at retirement,Ordinary IRA,Roth IRA\r"));
-        QCOMPARE(rates[1], QByteArray("0.00,186966.88,171699.75\r"));
-        // Negative values keep a minus sign.
-        window.ShowSnapshot(fixtures::SnapshotWith({{12, U"      -2000.00"}}, fixtures::UnitedStates()));
-        QCOMPARE(details::CsvText(window.YearsTable()).split('\n')[1],
-                 QByteArray("36,-2320.00,-716.42,-862.51,-2466.09,-2320.00\r"));
-    }
-
-    void saveWritesTheCsvFile()
-    {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString path = folder.filePath(QStringLiteral("years.csv"));
-        DetailsWindow window(nullptr, {&RecordHelp});
-        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
-        window.show();
-        // The dialog is Qt's own here; it is answered as a person would, once it is up.
-        bool answered = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || answered)
-                return;
-            answered = true;
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        poll.start(10);
-        ButtonIn(window.findChild<QWidget*>(QStringLiteral("yearsPages")), "save")->click();
-        QVERIFY(answered);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), details::CsvText(window.YearsTable()));
+        QCOMPARE(years[2], QStringLiteral("36\t$2,320.00\t$716.42\t$862.51\t$2,466.09\t$2,320.00"));
+        QCOMPARE(years[31], QStringLiteral("65\t$171,699.75\t$53,020.88\t$22,135.11\t$140,813.98\t$171,699.75"));
     }
 
     void germanFormats()

@@ -5,9 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,16 +13,13 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineSeries>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -32,6 +27,8 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+
+#include "details/window/CsvFile.h"
 
 namespace details {
 
@@ -328,7 +325,7 @@ QString BreakEvenText(const analysis::Analysis& analysis, const analysis::Analys
 }
 
 DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
-    : QWidget(owner, Qt::Window), m_requestHelp(host.RequestHelp)
+    : QWidget(owner, Qt::Window), m_requestHelp(host.RequestHelp), m_host(host)
 {
     setObjectName(QStringLiteral("DetailsWindow"));
     setWindowTitle(QStringLiteral("Comparison Details"));
@@ -728,23 +725,21 @@ void DetailsWindow::changeEvent(QEvent* event)
 
 void DetailsWindow::CopyTable(const FigureTable& table)
 {
-    QGuiApplication::clipboard()->setText(TabSeparatedText(table, m_snapshot.Settings));
+    QGuiApplication::clipboard()->setText(
+        TabSeparatedText(table, ContributionsLine(m_analysis.Mode), m_snapshot.Settings));
 }
 
 void DetailsWindow::SaveTable(const FigureTable& table, const QString& fileName)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save as CSV"), QDir(folder).filePath(fileName), QStringLiteral("CSV files (*.csv)"));
-    if (path.isEmpty())
-        return;
-    QSaveFile file(path);
-    const QByteArray text = CsvText(table);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        QMessageBox::warning(this, QStringLiteral("Tallimer"),
-                             QStringLiteral("The file could not be saved: %1.").arg(file.errorString()));
+    // Under the program's guard, a failure shown in the program's error box.
+    const auto save = [&] {
+        SaveTableAsCsv(this, table, ContributionsLine(m_analysis.Mode), fileName, m_snapshot.Settings,
+                       m_host.ShowError ? ErrorPresenter(m_host.ShowError) : ErrorPresenter());
+    };
+    if (m_host.RunGuarded)
+        m_host.RunGuarded(save, this);
+    else
+        save();
 }
 
 }  // namespace details

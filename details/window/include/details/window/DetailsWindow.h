@@ -58,6 +58,7 @@ private:
     void SaveTable(const FigureTable& table, const QString& fileName);
 
     HelpRequest m_requestHelp = nullptr;
+    DetailsHost m_host;  // the program's error box and guard, for Save as CSV…
     DetailsSnapshot m_snapshot;
     bool m_hasSnapshot = false;
     bool m_fitted = false;
