@@ -91,22 +91,27 @@ void TSetup::BuildFromDefinition()
         tabStops.emplace_back(def.TabOrder, field);
     }
 
+    // Each label is measured once, with its caption and font final: a bold one when its font
+    // is set, the others (in the form's font, which they inherit) by AutoSize. The result
+    // labels keep their design captions until the window is first shown, and are measured then.
+    enum class Sizing { Now, AtShow };
     const auto makeLabel = [&](QWidget* parent, const char* name, const char* caption, QRect box, TAlignment alignment,
-                               const QFont& font) {
-        auto* label = new TLabel(parent);
+                               bool isBold, Sizing sizing) {
+        auto* label = new TLabel(parent, QString::fromUtf8(caption));
         label->setObjectName(QString::fromUtf8(name));
         label->setGeometry(box);
         label->SetAlignment(alignment);
-        label->setFont(font);
-        label->SetCaption(QString::fromUtf8(caption));
-        label->AutoSize();
+        if (isBold)
+            label->setFont(bold);
+        else if (sizing == Sizing::Now)
+            label->AutoSize();
         return label;
     };
 
     for (const setup_definition::Label& def : kLabels)
         this->*def.Member =
             makeLabel(client, def.Name, def.Caption, scale.Rect(def.Left, def.Top, def.Width, kHeights.Label),
-                      def.Alignment, def.Bold ? bold : scale.Font());
+                      def.Alignment, def.Bold, Sizing::Now);
 
     std::array<TPanel*, 2> panels{};
     for (const setup_definition::Command& def : kCommands) {
@@ -142,14 +147,14 @@ void TSetup::BuildFromDefinition()
     for (const setup_definition::ResultRow& row : kResultRows) {
         this->*row.CaptionMember = makeLabel(client, row.CaptionName, row.Caption,
                                              scale.Rect(row.CaptionLeft, row.Top, row.CaptionWidth, kHeights.Label),
-                                             TAlignment::taRightJustify, scale.Font());
+                                             TAlignment::taRightJustify, false, Sizing::Now);
         const std::pair<TLabel * TSetup::*, const char*> values[] = {{row.OrdinaryMember, row.OrdinaryName},
                                                                      {row.RothMember, row.RothName}};
         for (std::size_t i = 0; i < 2; ++i) {
             TLabel* value =
                 makeLabel(panels[i], values[i].second, values[i].second,
                           scale.Rect(kResultLabel.Left, row.TopInPanel, kResultLabel.Width, kResultLabel.Height),
-                          TAlignment::taRightJustify, scale.Font());
+                          TAlignment::taRightJustify, false, Sizing::AtShow);
             value->SetColor(Qt::white);
             // Read as its value together with its row and panel.
             value->setAccessibleDescription(withoutColon(row.Caption) + QStringLiteral(", ")

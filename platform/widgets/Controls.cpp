@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QtMath>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/runtime/Guard.h"
 #include "platform/widgets/HelpContext.h"
@@ -34,9 +37,26 @@ qreal contrast(const QColor& a, const QColor& b)
 // What text needs against its background to be read by most people with low vision.
 constexpr qreal kReadableContrast = 4.5;
 
+// The text colour a label must take instead of `text` on `background`, none when `text` is
+// readable there. Decided once per pair of colours: every label of a palette asks the same.
+std::optional<QColor> readableTextColor(const QColor& text, const QColor& background)
+{
+    static std::map<std::pair<quint64, quint64>, std::optional<QColor>> decided;
+    const std::pair<quint64, quint64> key(quint64(text.rgba64()), quint64(background.rgba64()));
+    if (const auto it = decided.find(key); it != decided.end())
+        return it->second;
+    std::optional<QColor> choice;
+    if (contrast(text, background) < kReadableContrast) {
+        const QColor black(Qt::black), white(Qt::white);
+        choice = contrast(black, background) >= contrast(white, background) ? black : white;
+    }
+    decided.emplace(key, choice);
+    return choice;
+}
+
 }  // namespace
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent)
+TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(caption, parent)
 {
     setTextFormat(Qt::PlainText);
     setMargin(0);
@@ -84,26 +104,35 @@ void TLabel::fitTextColor()
     // follows the desktop's.
     const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
     QPalette own;  // only the roles set here; the others go on following the parent
-    if (m_color)
+    bool owned = false;
+    if (m_color) {
         own.setColor(QPalette::Window, *m_color);
+        owned = true;
+    }
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const QColor background = m_color ? *m_color : inherited.color(group, backgroundRole());
-        if (contrast(inherited.color(group, foregroundRole()), background) >= kReadableContrast)
-            continue;
-        const QColor black(Qt::black), white(Qt::white);
-        own.setColor(group, foregroundRole(),
-                     contrast(black, background) >= contrast(white, background) ? black : white);
+        if (const std::optional<QColor> text =
+                readableTextColor(inherited.color(group, foregroundRole()), background)) {
+            own.setColor(group, foregroundRole(), *text);
+            owned = true;
+        }
     }
-    setPalette(own);
+    // A label that keeps following its parent in every role needs no palette set.
+    if (owned || testAttribute(Qt::WA_SetPalette))
+        setPalette(own);
 }
 
 void TLabel::AutoSize()
 {
     // An empty caption is measured as one blank, so the label never collapses.
     const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
-    const MixedScriptText mixed(measured, font());
-    const QSize size = mixed.NeedsOwnDrawing() ? QSize(qCeil(mixed.Width()), qCeil(mixed.Height()))
-                                               : fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, measured);
+    // Laid out apart only when it may hold letters that the font cannot shape.
+    std::optional<MixedScriptText> mixed;
+    if (MixedScriptText::MayNeedOwnDrawing(measured))
+        mixed.emplace(measured, font());
+    const QSize size = mixed && mixed->NeedsOwnDrawing()
+                           ? QSize(qCeil(mixed->Width()), qCeil(mixed->Height()))
+                           : fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, measured);
     QRect box = geometry();
     if (m_alignment == TAlignment::taRightJustify)
         box.setLeft(box.right() + 1 - size.width());
@@ -127,6 +156,10 @@ void TLabel::paintEvent(QPaintEvent* event)
 {
     // A money text beside a currency sign such as the taka or the rupee of Nepal would
     // otherwise be drawn wholly in the sign's font, or as boxes.
+    if (!MixedScriptText::MayNeedOwnDrawing(text())) {
+        QLabel::paintEvent(event);
+        return;
+    }
     const MixedScriptText mixed(text(), font());
     if (!mixed.NeedsOwnDrawing()) {
         QLabel::paintEvent(event);
