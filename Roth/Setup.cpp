@@ -63,7 +63,7 @@ void TSetup::BuildFromDefinition()
 {
     const TFormScaling scale(QString::fromUtf8(kWindow.FontFamily), kWindow.FontPixelHeight, screenPixelsPerInch());
     setWindowTitle(QString::fromUtf8(kWindow.Caption));
-    setWindowIcon(ApplicationIcon());
+    SetIconAfterFirstPaint(ApplicationIcon());
     setFont(scale.Font());
     Client()->setMinimumSize(scale.Size(kWindow.ControlsExtent));
     QWidget* client = Client();
