@@ -56,7 +56,7 @@ std::optional<QColor> readableTextColor(const QColor& text, const QColor& backgr
 
 }  // namespace
 
-TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(caption, parent)
+TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setMargin(0);
@@ -66,6 +66,8 @@ TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(caption, parent
     setAutoFillBackground(true);
     SetAlignment(TAlignment::taLeftJustify);
     fitTextColor();
+    // Last, so that the settings above do not lay the caption out again one by one.
+    setText(caption);
 }
 
 void TLabel::SetCaption(const QString& caption)
@@ -105,11 +107,13 @@ void TLabel::fitTextColor()
     const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
     QPalette own;  // only the roles set here; the others go on following the parent
     bool owned = false;
-    if (m_color) {
-        own.setColor(QPalette::Window, *m_color);
-        owned = true;
-    }
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        // A colour of its own that its parent has already (a white label on a white panel)
+        // need not be set: a change of the parent's palette decides again.
+        if (m_color && inherited.color(group, QPalette::Window) != *m_color) {
+            own.setColor(group, QPalette::Window, *m_color);
+            owned = true;
+        }
         const QColor background = m_color ? *m_color : inherited.color(group, backgroundRole());
         if (const std::optional<QColor> text =
                 readableTextColor(inherited.color(group, foregroundRole()), background)) {
