@@ -1,8 +1,10 @@
 #include "Setup.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "Pictures.h"
@@ -41,6 +43,21 @@ QString withoutColon(const char* caption)
     return text;
 }
 
+// Qt lays out every new entry field once in the application's default font before the
+// field takes the window's font. With the window's font as the default while the fields
+// are made, no font is loaded that the window does not draw (the default one comes when a
+// box or menu first needs it).
+class WindowFontAsDefault final {
+public:
+    explicit WindowFontAsDefault(const QFont& font) : m_saved(QApplication::font()) { QApplication::setFont(font); }
+    ~WindowFontAsDefault() { QApplication::setFont(m_saved); }
+    WindowFontAsDefault(const WindowFontAsDefault&) = delete;
+    WindowFontAsDefault& operator=(const WindowFontAsDefault&) = delete;
+
+private:
+    QFont m_saved;
+};
+
 }  // namespace
 
 TSetup::TSetup() : TForm(kWindow.OuterSize, kWindow.ControlsExtent)
@@ -72,6 +89,7 @@ void TSetup::BuildFromDefinition()
 
     std::vector<std::pair<int, QWidget*>> tabStops;
 
+    std::optional<WindowFontAsDefault> windowFontAsDefault(scale.Font());
     for (const setup_definition::Field& def : kFields) {
         auto* field = new TMaskEdit(client);
         field->setObjectName(QString::fromUtf8(def.Name));
@@ -90,6 +108,7 @@ void TSetup::BuildFromDefinition()
         this->*def.Member = field;
         tabStops.emplace_back(def.TabOrder, field);
     }
+    windowFontAsDefault.reset();
 
     // Each label is measured once, with its caption and font final: a bold one when its font
     // is set, the others (in the form's font, which they inherit) by AutoSize. The result
