@@ -94,9 +94,8 @@ void TSetup::BuildFromDefinition()
         auto* field = new TMaskEdit(client);
         field->setObjectName(QString::fromUtf8(def.Name));
         field->setGeometry(scale.Rect(def.Left, def.Top, def.Width, kHeights.Field));
-        field->SetEditMask(QString::fromUtf8(def.EditMask));
         field->SetMaxLength(def.MaxLength);
-        field->SetText(withRegionalPoint(def.Text));
+        field->SetEditMaskAndText(QString::fromUtf8(def.EditMask), withRegionalPoint(def.Text));
         field->setAccessibleName(QString::fromUtf8(def.Meaning));
         SetHelpContext(field, def.HelpContext);
         if (def.OnKeyPress)
