@@ -91,9 +91,13 @@ void TLabel::SetAlignment(TAlignment alignment)
 
 void TLabel::SetColor(const QColor& color)
 {
-    // Its own background, not the one it would take from the form (the button face).
-    setBackgroundRole(QPalette::Window);
     m_color = color;
+    {
+        // Its own background, not the one it would take from the form (the button face);
+        // the text colour is decided below, once, for both changes.
+        const QScopedValueRollback fitting(m_fittingColor, true);
+        setBackgroundRole(QPalette::Window);
+    }
     fitTextColor();
 }
 
