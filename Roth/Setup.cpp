@@ -1,8 +1,10 @@
 #include "Setup.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "Pictures.h"
@@ -32,6 +34,21 @@ QString withoutColon(const char* caption)
     return text;
 }
 
+// Qt lays out every new entry field once in the application's default font before the
+// field takes the window's font. With the window's font as the default while the fields
+// are made, no font is loaded that the window does not draw (the default one comes when a
+// box or menu first needs it).
+class WindowFontAsDefault final {
+public:
+    explicit WindowFontAsDefault(const QFont& font) : m_saved(QApplication::font()) { QApplication::setFont(font); }
+    ~WindowFontAsDefault() { QApplication::setFont(m_saved); }
+    WindowFontAsDefault(const WindowFontAsDefault&) = delete;
+    WindowFontAsDefault& operator=(const WindowFontAsDefault&) = delete;
+
+private:
+    QFont m_saved;
+};
+
 }  // namespace
 
 TSetup::TSetup() : TForm(kWindow.OuterSize, kWindow.ControlsExtent)
@@ -54,7 +71,7 @@ void TSetup::BuildFromDefinition()
 {
     const TFormScaling scale(QString::fromUtf8(kWindow.FontFamily), kWindow.FontPixelHeight, screenPixelsPerInch());
     setWindowTitle(QString::fromUtf8(kWindow.Caption));
-    setWindowIcon(ApplicationIcon());
+    SetIconAfterFirstPaint(ApplicationIcon());
     setFont(scale.Font());
     Client()->setMinimumSize(scale.Size(kWindow.ControlsExtent));
     QWidget* client = Client();
@@ -65,13 +82,13 @@ void TSetup::BuildFromDefinition()
 
     // The fields open with their inputs' default texts, with the regional point.
     const fields::FieldTexts defaultTexts = fields::DefaultTexts(CurrentRegionalSettings().DecimalSep);
+    std::optional<WindowFontAsDefault> windowFontAsDefault(scale.Font());
     for (const setup_definition::Field& def : kFields) {
         auto* field = new TMaskEdit(client);
         field->setObjectName(QString::fromUtf8(def.Name));
         field->setGeometry(scale.Rect(def.Left, def.Top, def.Width, kHeights.Field));
-        field->SetEditMask(QString::fromUtf8(def.EditMask));
         field->SetMaxLength(def.MaxLength);
-        field->SetText(defaultTexts[fields::Index(def.Input)]);
+        field->SetEditMaskAndText(QString::fromUtf8(def.EditMask), defaultTexts[fields::Index(def.Input)]);
         field->setAccessibleName(QString::fromUtf8(fields::Caption(def.Input)));
         SetHelpContext(field, def.HelpContext);
         if (def.OnKeyPress)
@@ -83,23 +100,29 @@ void TSetup::BuildFromDefinition()
         this->*def.Member = field;
         tabStops.emplace_back(def.TabOrder, field);
     }
+    windowFontAsDefault.reset();
 
+    // Each label is measured once, with its caption and font final: a bold one when its font
+    // is set, the others (in the form's font, which they inherit) by AutoSize. The result
+    // labels keep their design captions until the window is first shown, and are measured then.
+    enum class Sizing { Now, AtShow };
     const auto makeLabel = [&](QWidget* parent, const char* name, const char* caption, QRect box, TAlignment alignment,
-                               const QFont& font) {
-        auto* label = new TLabel(parent);
+                               bool isBold, Sizing sizing) {
+        auto* label = new TLabel(parent, QString::fromUtf8(caption));
         label->setObjectName(QString::fromUtf8(name));
         label->setGeometry(box);
         label->SetAlignment(alignment);
-        label->setFont(font);
-        label->SetCaption(QString::fromUtf8(caption));
-        label->AutoSize();
+        if (isBold)
+            label->setFont(bold);
+        else if (sizing == Sizing::Now)
+            label->AutoSize();
         return label;
     };
 
     for (const setup_definition::Label& def : kLabels)
         this->*def.Member =
             makeLabel(client, def.Name, def.Caption, scale.Rect(def.Left, def.Top, def.Width, kHeights.Label),
-                      def.Alignment, def.Bold ? bold : scale.Font());
+                      def.Alignment, def.Bold, Sizing::Now);
 
     std::array<TPanel*, 2> panels{};
     for (const setup_definition::Command& def : kCommands) {
@@ -135,14 +158,14 @@ void TSetup::BuildFromDefinition()
     for (const setup_definition::ResultRow& row : kResultRows) {
         this->*row.CaptionMember = makeLabel(client, row.CaptionName, row.Caption,
                                              scale.Rect(row.CaptionLeft, row.Top, row.CaptionWidth, kHeights.Label),
-                                             TAlignment::taRightJustify, scale.Font());
+                                             TAlignment::taRightJustify, false, Sizing::Now);
         const std::pair<TLabel * TSetup::*, const char*> values[] = {{row.OrdinaryMember, row.OrdinaryName},
                                                                      {row.RothMember, row.RothName}};
         for (std::size_t i = 0; i < 2; ++i) {
             TLabel* value =
                 makeLabel(panels[i], values[i].second, values[i].second,
                           scale.Rect(kResultLabel.Left, row.TopInPanel, kResultLabel.Width, kResultLabel.Height),
-                          TAlignment::taRightJustify, scale.Font());
+                          TAlignment::taRightJustify, false, Sizing::AtShow);
             value->SetColor(Qt::white);
             // Read as its value together with its row and panel.
             value->setAccessibleDescription(withoutColon(row.Caption) + QStringLiteral(", ")

@@ -2,7 +2,8 @@
 // and how much memory it held at its peak, against a second program run alternately.
 //
 //   startmeter [-n PAIRS] [-w WARMUPS] [-s SETTLE_MS] [-t TIMEOUT_S] [-o RUNS.TSV] [-L LOG]
-//              [-a LABEL] [-b LABEL] PROGRAM [ARG...] [--vs PROGRAM [ARG...]]
+//              [-a LABEL] [-b LABEL] [-F FIRSTPAINT.so [-c COUNTS]]
+//              PROGRAM [ARG...] [--vs PROGRAM [ARG...]]
 //
 // Everything runs on a private Xvfb (and a private session bus when dbus-daemon is there),
 // started once for the whole invocation, with no window manager. Per run:
@@ -12,7 +13,11 @@
 //           object on the root window, which sees the drawing into every window on the
 //           screen and so cannot attach too late;
 //   peak    ru_maxrss from wait4 once the program has been ended (SIGTERM to its process
-//           group after the settle time, SIGKILL two seconds later).
+//           group after the settle time, SIGKILL two seconds later);
+//   cpu     with -F, the program's processor time (all threads) when it put its first
+//           picture to the X server, which the preload library FIRSTPAINT.so notices.
+// With -F and -c, each program is also run COUNTS times (alternately) under callgrind, ended
+// by the preload library at its first picture: the instructions from exec to the first paint.
 // Prints per program the median (min, max) of each figure and, given two programs, the
 // ratios of the medians A/B and the median of the per-pair ratios.
 //
@@ -64,6 +69,7 @@ struct Program {
 struct Run {
     double mapMs = NAN;
     double paintMs = NAN;
+    double cpuMs = NAN;
     long peakKiB = 0;
     std::string title;
     bool ok = false;
@@ -76,6 +82,8 @@ struct Options {
     int timeoutS = 30;
     std::string tsv;
     std::string log = "/dev/null";
+    std::string firstPaint;  // the preload library
+    int counts = 0;          // runs under callgrind per program
     std::vector<Program> programs;
 };
 
@@ -136,6 +144,7 @@ public:
     {
         Drain();
         Run run;
+        const std::string report = m_options.firstPaint.empty() ? std::string() : TemporaryName("cpu");
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             Fail("pipe: " + std::string(std::strerror(errno)));
@@ -143,7 +152,10 @@ public:
         if (pid < 0)
             Fail("fork: " + std::string(std::strerror(errno)));
         if (pid == 0)
-            Child(program, fds[1]);
+            Child(program, fds[1],
+                  report.empty()
+                      ? Environment{}
+                      : Environment{{"LD_PRELOAD", m_options.firstPaint}, {"TALLIMER_FIRST_PAINT_REPORT", report}});
         close(fds[1]);
         double exec = NAN;
         if (read(fds[0], &exec, sizeof exec) != sizeof exec)
@@ -202,9 +214,61 @@ public:
         if (window != None)
             run.title = Title(window);
         End(pid, run);
-        run.ok = !std::isnan(run.paintMs) && run.peakKiB > 0;
+        if (!report.empty()) {
+            if (std::FILE* f = std::fopen(report.c_str(), "r")) {
+                long long ns = 0;
+                if (std::fscanf(f, "%lld", &ns) == 1)
+                    run.cpuMs = static_cast<double>(ns) / 1e6;
+                std::fclose(f);
+            }
+            unlink(report.c_str());
+        }
+        run.ok = !std::isnan(run.paintMs) && run.peakKiB > 0 && (report.empty() || !std::isnan(run.cpuMs));
         m_geometry.clear();
         return run;
+    }
+
+    // The instructions the program runs from exec to its first picture, under callgrind;
+    // 0 when the count did not come.
+    double CountInstructions(const Program& program)
+    {
+        Drain();
+        const std::string out = TemporaryName("callgrind");
+        Program counted = program;
+        counted.argv.insert(counted.argv.begin(),
+                            {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, "--dump-instr=no"});
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            Fail("pipe: " + std::string(std::strerror(errno)));
+        const pid_t pid = fork();
+        if (pid < 0)
+            Fail("fork: " + std::string(std::strerror(errno)));
+        if (pid == 0)
+            Child(counted, fds[1], {{"LD_PRELOAD", m_options.firstPaint}, {"TALLIMER_FIRST_PAINT_EXIT", "1"}});
+        close(fds[1]);
+        close(fds[0]);
+        // Under callgrind a start takes some fifty times as long.
+        const double deadline = Now() + m_options.timeoutS * 50e3;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) != pid) {
+            if (Now() > deadline) {
+                kill(-pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            usleep(20 * 1000);
+        }
+        kill(-pid, SIGKILL);
+        double instructions = 0;
+        if (std::FILE* f = std::fopen(out.c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, f))
+                if (std::strncmp(line, "summary:", 8) == 0)
+                    instructions = std::atof(line + 8);
+            std::fclose(f);
+        }
+        unlink(out.c_str());
+        return instructions;
     }
 
 private:
@@ -213,7 +277,17 @@ private:
         XRectangle rect;
     };
 
-    [[noreturn]] void Child(const Program& program, int report)
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    static std::string TemporaryName(const char* what)
+    {
+        static int serial = 0;
+        const char* folder = std::getenv("TMPDIR");
+        return std::string(folder && *folder ? folder : "/tmp") + "/startmeter-" + std::to_string(getpid()) + "-" + what
+               + "-" + std::to_string(++serial);
+    }
+
+    [[noreturn]] void Child(const Program& program, int report, const Environment& extra)
     {
         setpgid(0, 0);
         const int log = open(m_options.log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -230,6 +304,8 @@ private:
             unsetenv("DBUS_SESSION_BUS_ADDRESS");
         else
             setenv("DBUS_SESSION_BUS_ADDRESS", m_bus.c_str(), 1);
+        for (const auto& [name, value] : extra)
+            setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> args;
         for (const auto& a : program.argv)
             args.push_back(const_cast<char*>(a.c_str()));
@@ -325,7 +401,7 @@ Options Parse(int argc, char** argv)
     Options options;
     std::string labels[2] = {"A", "B"};
     int opt;
-    while ((opt = getopt(argc, argv, "+n:w:s:t:o:L:a:b:")) != -1) {
+    while ((opt = getopt(argc, argv, "+n:w:s:t:o:L:a:b:F:c:")) != -1) {
         switch (opt) {
         case 'n':
             options.pairs = std::atoi(optarg);
@@ -351,6 +427,12 @@ Options Parse(int argc, char** argv)
         case 'b':
             labels[1] = optarg;
             break;
+        case 'F':
+            options.firstPaint = optarg;
+            break;
+        case 'c':
+            options.counts = std::atoi(optarg);
+            break;
         default:
             std::exit(2);
         }
@@ -367,7 +449,11 @@ Options Parse(int argc, char** argv)
     options.programs.push_back(current);
     if (options.pairs < 1 || options.programs.size() > 2)
         Fail("usage: startmeter [-n PAIRS] [-w WARMUPS] [-s SETTLE_MS] [-t TIMEOUT_S] [-o TSV] [-L LOG] "
-             "[-a LABEL] [-b LABEL] PROGRAM [ARG...] [--vs PROGRAM [ARG...]]");
+             "[-a LABEL] [-b LABEL] [-F FIRSTPAINT.so [-c COUNTS]] PROGRAM [ARG...] [--vs PROGRAM [ARG...]]");
+    if (options.counts > 0 && options.firstPaint.empty())
+        Fail("-c needs the preload library (-F)");
+    if (!options.firstPaint.empty() && options.firstPaint.front() != '/')
+        Fail("-F needs an absolute path");
     for (size_t i = 0; i < options.programs.size(); ++i) {
         if (options.programs[i].argv.empty())
             Fail("a program to run is missing");
@@ -402,22 +488,39 @@ int main(int argc, char** argv)
     Meter meter(options, display, displayName, bus);
     std::FILE* tsv = options.tsv.empty() ? nullptr : std::fopen(options.tsv.c_str(), "w");
     if (tsv)
-        std::fprintf(tsv, "program\trun\tmap_ms\tpaint_ms\tpeak_kib\ttitle\n");
+        std::fprintf(tsv, "program\trun\tmap_ms\tpaint_ms\tcpu_ms\tpeak_kib\ttitle\n");
 
+    // A pair counts only when both of its runs were measured, so that pair ratios stay pairs.
     std::vector<std::vector<Run>> runs(options.programs.size());
     bool failed = false;
     for (int i = -options.warmups; i < options.pairs; ++i) {
+        std::vector<Run> pair;
         for (size_t p = 0; p < options.programs.size(); ++p) {
             const Run run = meter.Measure(options.programs[p]);
             if (tsv)
-                std::fprintf(tsv, "%s\t%d\t%.3f\t%.3f\t%ld\t%s\n", options.programs[p].label.c_str(), i, run.mapMs,
-                             run.paintMs, run.peakKiB, run.title.c_str());
+                std::fprintf(tsv, "%s\t%d\t%.3f\t%.3f\t%.3f\t%ld\t%s\n", options.programs[p].label.c_str(), i,
+                             run.mapMs, run.paintMs, run.cpuMs, run.peakKiB, run.title.c_str());
             if (!run.ok) {
                 std::fprintf(stderr, "startmeter: %s run %d: no paint seen\n", options.programs[p].label.c_str(), i);
                 failed = true;
-            } else if (i >= 0) {
-                runs[p].push_back(run);
             }
+            pair.push_back(run);
+        }
+        if (i >= 0 && std::all_of(pair.begin(), pair.end(), [](const Run& r) { return r.ok; }))
+            for (size_t p = 0; p < pair.size(); ++p)
+                runs[p].push_back(pair[p]);
+    }
+    std::vector<std::vector<double>> counts(options.programs.size());
+    for (int i = 0; i < options.counts; ++i) {
+        for (size_t p = 0; p < options.programs.size(); ++p) {
+            const double instructions = meter.CountInstructions(options.programs[p]);
+            if (tsv)
+                std::fprintf(tsv, "%s\tcallgrind %d\tinstructions\t%.0f\n", options.programs[p].label.c_str(), i,
+                             instructions);
+            if (instructions > 0)
+                counts[p].push_back(instructions);
+            else
+                failed = true;
         }
     }
     if (tsv)
@@ -426,14 +529,16 @@ int main(int argc, char** argv)
     EndHelper(busPid);
     EndHelper(xvfb);
 
-    std::vector<Summary> paint, peak;
+    const bool timed = !options.firstPaint.empty();
+    std::vector<Summary> paint, peak, instructions;
     for (size_t p = 0; p < options.programs.size(); ++p) {
         if (runs[p].empty())
             Fail(options.programs[p].label + ": no measured run");
-        std::vector<double> map, paints, peaks;
+        std::vector<double> map, paints, cpus, peaks;
         for (const Run& r : runs[p]) {
             map.push_back(r.mapMs);
             paints.push_back(r.paintMs);
+            cpus.push_back(r.cpuMs);
             peaks.push_back(static_cast<double>(r.peakKiB));
         }
         const Summary m = Summarise(map);
@@ -444,19 +549,39 @@ int main(int argc, char** argv)
                     options.programs[p].label.c_str(), runs[p].size(), m.median, m.min, m.max, paint[p].median,
                     paint[p].min, paint[p].max, peak[p].median / 1024, peak[p].min / 1024, peak[p].max / 1024,
                     runs[p].back().title.c_str());
+        if (timed) {
+            const Summary c = Summarise(cpus);
+            std::printf("%-10s processor time to the first paint %.1f ms (%.1f..%.1f)\n",
+                        options.programs[p].label.c_str(), c.median, c.min, c.max);
+        }
+        if (!counts[p].empty()) {
+            instructions.push_back(Summarise(counts[p]));
+            std::printf("%-10s instructions to the first paint %.2f M (%.2f..%.2f, %zu runs)\n",
+                        options.programs[p].label.c_str(), instructions[p].median / 1e6, instructions[p].min / 1e6,
+                        instructions[p].max / 1e6, counts[p].size());
+        }
     }
     if (options.programs.size() == 2) {
         std::printf("ratio paint %.3f\n", paint[0].median / paint[1].median);
         std::printf("ratio peak %.3f\n", peak[0].median / peak[1].median);
         // The same figures pair by pair, which a load that drifts during the runs moves less.
-        std::vector<double> paintRatios, peakRatios;
-        for (size_t i = 0; i < std::min(runs[0].size(), runs[1].size()); ++i) {
+        std::vector<double> paintRatios, cpuRatios, peakRatios;
+        for (size_t i = 0; i < runs[0].size(); ++i) {
             paintRatios.push_back(runs[0][i].paintMs / runs[1][i].paintMs);
+            cpuRatios.push_back(runs[0][i].cpuMs / runs[1][i].cpuMs);
             peakRatios.push_back(static_cast<double>(runs[0][i].peakKiB) / static_cast<double>(runs[1][i].peakKiB));
         }
         const Summary pp = Summarise(paintRatios), pk = Summarise(peakRatios);
         std::printf("pair ratios: paint %.3f (%.3f..%.3f)  peak %.3f (%.3f..%.3f)\n", pp.median, pp.min, pp.max,
                     pk.median, pk.min, pk.max);
+        if (timed) {
+            const Summary pc = Summarise(cpuRatios);
+            std::printf("pair ratios: cpu %.3f (%.3f..%.3f) over %zu pairs\n", pc.median, pc.min, pc.max,
+                        cpuRatios.size());
+            std::printf("ratio cpu %.3f\n", pc.median);
+        }
+        if (instructions.size() == 2)
+            std::printf("ratio instructions %.3f\n", instructions[0].median / instructions[1].median);
     }
     return failed ? 1 : 0;
 }

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QtMath>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/runtime/Guard.h"
 #include "platform/widgets/HelpContext.h"
@@ -17,10 +20,24 @@
 
 namespace {
 
+// x to the power 2.4 for x in (0, 1], as x squared times the square of its fifth root, which
+// Newton's method finds from 1 in eight steps: pow's value to a few units in the last place,
+// without bringing the C library's pow and its tables into the memory of every start (a
+// quarter of a megabyte, for the one colour decision the window makes before it is seen).
+qreal powerTwoPointFour(qreal x)
+{
+    qreal root = 1.0;
+    for (int step = 0; step < 8; ++step) {
+        const qreal square = root * root;
+        root = (4.0 * root + x / (square * square)) / 5.0;
+    }
+    return x * x * root * root;
+}
+
 // The relative luminance of a colour on screen (sRGB), 0 for black to 1 for white.
 qreal luminance(const QColor& color)
 {
-    const auto linear = [](qreal c) { return c <= 0.04045 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4); };
+    const auto linear = [](qreal c) { return c <= 0.04045 ? c / 12.92 : powerTwoPointFour((c + 0.055) / 1.055); };
     return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
 }
 
@@ -34,9 +51,26 @@ qreal contrast(const QColor& a, const QColor& b)
 // What text needs against its background to be read by most people with low vision.
 constexpr qreal kReadableContrast = 4.5;
 
+// The text colour a label must take instead of `text` on `background`, none when `text` is
+// readable there. Decided once per pair of colours: every label of a palette asks the same.
+std::optional<QColor> readableTextColor(const QColor& text, const QColor& background)
+{
+    static std::map<std::pair<quint64, quint64>, std::optional<QColor>> decided;
+    const std::pair<quint64, quint64> key(quint64(text.rgba64()), quint64(background.rgba64()));
+    if (const auto it = decided.find(key); it != decided.end())
+        return it->second;
+    std::optional<QColor> choice;
+    if (contrast(text, background) < kReadableContrast) {
+        const QColor black(Qt::black), white(Qt::white);
+        choice = contrast(black, background) >= contrast(white, background) ? black : white;
+    }
+    decided.emplace(key, choice);
+    return choice;
+}
+
 }  // namespace
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent)
+TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setMargin(0);
@@ -46,6 +80,8 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
     setAutoFillBackground(true);
     SetAlignment(TAlignment::taLeftJustify);
     fitTextColor();
+    // Last, so that the settings above do not lay the caption out again one by one.
+    setText(caption);
 }
 
 void TLabel::SetCaption(const QString& caption)
@@ -69,9 +105,13 @@ void TLabel::SetAlignment(TAlignment alignment)
 
 void TLabel::SetColor(const QColor& color)
 {
-    // Its own background, not the one it would take from the form (the button face).
-    setBackgroundRole(QPalette::Window);
     m_color = color;
+    {
+        // Its own background, not the one it would take from the form (the button face);
+        // the text colour is decided below, once, for both changes.
+        const QScopedValueRollback fitting(m_fittingColor, true);
+        setBackgroundRole(QPalette::Window);
+    }
     fitTextColor();
 }
 
@@ -84,26 +124,37 @@ void TLabel::fitTextColor()
     // follows the desktop's.
     const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
     QPalette own;  // only the roles set here; the others go on following the parent
-    if (m_color)
-        own.setColor(QPalette::Window, *m_color);
+    bool owned = false;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        // A colour of its own that its parent has already (a white label on a white panel)
+        // need not be set: a change of the parent's palette decides again.
+        if (m_color && inherited.color(group, QPalette::Window) != *m_color) {
+            own.setColor(group, QPalette::Window, *m_color);
+            owned = true;
+        }
         const QColor background = m_color ? *m_color : inherited.color(group, backgroundRole());
-        if (contrast(inherited.color(group, foregroundRole()), background) >= kReadableContrast)
-            continue;
-        const QColor black(Qt::black), white(Qt::white);
-        own.setColor(group, foregroundRole(),
-                     contrast(black, background) >= contrast(white, background) ? black : white);
+        if (const std::optional<QColor> text =
+                readableTextColor(inherited.color(group, foregroundRole()), background)) {
+            own.setColor(group, foregroundRole(), *text);
+            owned = true;
+        }
     }
-    setPalette(own);
+    // A label that keeps following its parent in every role needs no palette set.
+    if (owned || testAttribute(Qt::WA_SetPalette))
+        setPalette(own);
 }
 
 void TLabel::AutoSize()
 {
     // An empty caption is measured as one blank, so the label never collapses.
     const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
-    const MixedScriptText mixed(measured, font());
-    const QSize size = mixed.NeedsOwnDrawing() ? QSize(qCeil(mixed.Width()), qCeil(mixed.Height()))
-                                               : fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, measured);
+    // Laid out apart only when it may hold letters that the font cannot shape.
+    std::optional<MixedScriptText> mixed;
+    if (MixedScriptText::MayNeedOwnDrawing(measured))
+        mixed.emplace(measured, font());
+    const QSize size = mixed && mixed->NeedsOwnDrawing()
+                           ? QSize(qCeil(mixed->Width()), qCeil(mixed->Height()))
+                           : fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, measured);
     QRect box = geometry();
     if (m_alignment == TAlignment::taRightJustify)
         box.setLeft(box.right() + 1 - size.width());
@@ -127,6 +178,10 @@ void TLabel::paintEvent(QPaintEvent* event)
 {
     // A money text beside a currency sign such as the taka or the rupee of Nepal would
     // otherwise be drawn wholly in the sign's font, or as boxes.
+    if (!MixedScriptText::MayNeedOwnDrawing(text())) {
+        QLabel::paintEvent(event);
+        return;
+    }
     const MixedScriptText mixed(text(), font());
     if (!mixed.NeedsOwnDrawing()) {
         QLabel::paintEvent(event);

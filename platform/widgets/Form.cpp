@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QShortcut>
+#include <utility>
 
 #include "platform/runtime/Guard.h"
 
@@ -64,6 +65,32 @@ void TForm::CloseForm()
     close();
 }
 
+void TForm::SetIconAfterFirstPaint(const QIcon& icon)
+{
+    m_pendingIcon = icon;
+    m_client->installEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The client is painted with the window's first picture, which Qt sends to the screen
+    // before it takes the next posted event.
+    if (watched == m_client && event->type() == QEvent::Paint && !m_pendingIcon.isNull()) {
+        m_client->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this, [this] { giveIcon(); }, Qt::QueuedConnection);
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TForm::giveIcon()
+{
+    if (m_pendingIcon.isNull())
+        return;
+    m_client->removeEventFilter(this);
+    setWindowIcon(std::exchange(m_pendingIcon, QIcon()));
+}
+
 void TForm::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())
@@ -97,6 +124,11 @@ bool TForm::event(QEvent* event)
     case QEvent::WindowActivate:
     case QEvent::Expose:
         fitOuterSize();
+        break;
+    case QEvent::WindowStateChange:
+        // A window minimised before its first paint still shows its icon in the task bar.
+        if (isMinimized())
+            giveIcon();
         break;
     default:
         break;

@@ -49,6 +49,15 @@ void TMaskEdit::SetEditMask(const QString& mask)
     syncView();
 }
 
+void TMaskEdit::SetEditMaskAndText(const QString& mask, std::u32string_view text)
+{
+    maskmodel::MaskModel next(ToU32(mask), CurrentRegionalSettings().DecimalSep);
+    next.SetText(m_model.Text());
+    next.SetText(text);
+    m_model = std::move(next);
+    syncView();
+}
+
 void TMaskEdit::SetText(std::u32string_view text)
 {
     if (m_model.SetText(text))

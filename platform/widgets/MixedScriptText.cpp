@@ -168,6 +168,25 @@ std::unique_ptr<QTextLayout> LaidOut(const QString& text, const QFont& font)
 
 }  // namespace
 
+bool MixedScriptText::MayNeedOwnDrawing(const QString& text)
+{
+    // Read as the constructor reads it, so that no run it would find is missed.
+    for (qsizetype i = 0; i < text.size();) {
+        // Below the first of those scripts (Syriac, U+0700) lies none of them.
+        if (text[i].unicode() < 0x0700) {
+            ++i;
+            continue;
+        }
+        const char32_t c = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                               ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                               : text[i].unicode();
+        if (ShapedScriptOf(QChar::script(c)))
+            return true;
+        i += c > 0xFFFF ? 2 : 1;
+    }
+    return false;
+}
+
 MixedScriptText::MixedScriptText(const QString& text, const QFont& font) : m_text(text), m_font(font), m_proxy(text)
 {
     const QFontMetricsF metrics(font);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -431,6 +432,49 @@ private slots:
                             Qt::KeypadModifier | Qt::ControlModifier);
         QCOMPARE(seen.size(), 2);
         QCOMPARE(window.passedKeys.last(), QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Period));
+    }
+
+    void maskAndTextTogetherMatchThemOneAfterTheOther_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rate") << kRate << QStringLiteral("36.00");
+        QTest::newRow("rate with a blank") << kRate << QStringLiteral(" 4.00");
+        QTest::newRow("age") << kAge << QStringLiteral("35");
+        QTest::newRow("amount") << QStringLiteral("!###########.99;1;_") << QStringLiteral("       2000.00");
+        QTest::newRow("too long") << kRate << QStringLiteral("123456");
+        QTest::newRow("empty") << kAge << QString();
+    }
+
+    void maskAndTextTogetherMatchThemOneAfterTheOther()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        const std::u32string text32 = text.toStdU32String();
+        QWidget window;
+        auto* apart = new TMaskEdit(&window);
+        apart->SetEditMask(mask);
+        apart->SetText(text32);
+        auto* together = new TMaskEdit(&window);
+        QSignalSpy drawn(together, &QLineEdit::textChanged);
+        together->SetEditMaskAndText(mask, text32);
+
+        QCOMPARE(together->Text(), apart->Text());
+        QCOMPARE(together->ShownText(), apart->ShownText());
+        QCOMPARE(together->QLineEdit::text(), apart->QLineEdit::text());
+        QCOMPARE(together->cursorPosition(), apart->cursorPosition());
+        QCOMPARE(together->SelStart(), apart->SelStart());
+        QCOMPARE(together->SelLength(), apart->SelLength());
+        // The field's text is written once, with the final text.
+        QCOMPARE(drawn.count(), together->QLineEdit::text().isEmpty() ? 0 : 1);
+
+        // Both restore the same text on Escape after an edit.
+        for (TMaskEdit* field : {apart, together}) {
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClick(field, Qt::Key_Escape);
+        }
+        QCOMPARE(together->Text(), apart->Text());
     }
 
     void textWrittenPastTheModelIsShapedByTheMask()

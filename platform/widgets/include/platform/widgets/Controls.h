@@ -19,7 +19,9 @@ enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 // white label under a dark desktop palette).
 class TLabel final : public QLabel {
 public:
-    explicit TLabel(QWidget* parent);
+    // Made with its caption, which it is sized to at its first AutoSize or font change; a
+    // label whose caption is final when it is made is so measured once.
+    explicit TLabel(QWidget* parent, const QString& caption = QString());
 
     void SetCaption(const QString& caption);
     QString Caption() const { return text(); }

@@ -2,6 +2,7 @@
 // The program's window: a sizeable top-level window whose client area scrolls its
 // controls when it is smaller than they need. Resizing never moves a control.
 
+#include <QIcon>
 #include <QKeySequence>
 #include <QScrollArea>
 #include <functional>
@@ -30,16 +31,24 @@ public:
     // Ends the program: the form is the main form, so closing it quits the event loop.
     void CloseForm();
 
+    // The window's icon, given to the window system once the window's first picture is on
+    // the screen (or the window is minimised before it): drawing it at the sizes a task bar
+    // takes is not worth delaying that picture for.
+    void SetIconAfterFirstPaint(const QIcon& icon);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fitOuterSize();
+    void giveIcon();
 
     QWidget* m_client;
     QSize m_outerSize;
     bool m_outerSized = false;
+    QIcon m_pendingIcon;
 };

@@ -31,6 +31,9 @@ public:
     // "<edit mask>;1;<blank>", see maskmodel::MaskModel. The current text is kept as far as
     // it fits. Throws std::invalid_argument for a mask the field does not support.
     void SetEditMask(const QString& mask);
+    // The mask and then the text, as SetEditMask and SetText one after the other, with the
+    // field drawn once, for the text.
+    void SetEditMaskAndText(const QString& mask, std::u32string_view text);
     // Stored only: the mask's length governs the text.
     void SetMaxLength(int length) { m_maxLength = length; }
     int MaxLength() const { return m_maxLength; }

@@ -27,6 +27,10 @@ public:
     MixedScriptText(const MixedScriptText&) = delete;
     MixedScriptText& operator=(const MixedScriptText&) = delete;
 
+    // Whether the text has a letter of a script that some font may be unable to shape: only
+    // then can NeedsOwnDrawing be true. Cheap, for deciding whether to lay the text out here.
+    static bool MayNeedOwnDrawing(const QString& text);
+
     // Whether the text has letters the font cannot shape; when not, Qt's own drawing of the
     // text is what Draw gives and need not be replaced.
     bool NeedsOwnDrawing() const { return !m_runs.isEmpty(); }
