@@ -7,7 +7,10 @@
 #include <QTimer>
 #include <QtTest>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -20,31 +23,73 @@ using bounded_work::Watch;
 
 namespace {
 
-// How much later than its bound a wait may end on a loaded machine (a sanitizer build on
-// two busy cores); far below the long bounds that the quick ends are told apart from.
-constexpr qint64 kSlackMs = 4000;
-
-// Waits as libcups does: asks the watch at every tick, gives up when it says so.
-bool WaitUntilGivenUp(Watch& watch)
-{
-    while (watch.KeepWaiting())
-        std::this_thread::sleep_for(10ms);
-    return watch.Expired();
-}
-
-// Counts the turns of the event loop while the caller waits.
-class Heartbeat {
+// A clock that stands still until the test moves it; the watch and the waiting caller
+// read it from their threads. Shared, so that a work left behind may still read it.
+class DrivenClock {
 public:
-    Heartbeat()
+    bounded_work::Now Now() const
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { ++m_beats; });
-        m_timer.start(20);
+        return [time = m_time] { return bounded_work::Clock::time_point(bounded_work::Clock::duration(time->load())); };
     }
-    int beats() const { return m_beats; }
+    bounded_work::Clock::time_point Read() const { return Now()(); }
+    std::chrono::milliseconds Elapsed() const { return Since(Read()); }
+    std::chrono::milliseconds Since(bounded_work::Clock::time_point at) const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(at - kStart);
+    }
+    void Advance(std::chrono::milliseconds by) { m_time->fetch_add(bounded_work::Clock::duration(by).count()); }
+
+private:
+    // Anywhere but the steady clock's epoch, which a zero left in a deadline would be.
+    static constexpr bounded_work::Clock::time_point kStart{std::chrono::hours(1)};
+    std::shared_ptr<std::atomic<bounded_work::Clock::rep>> m_time =
+        std::make_shared<std::atomic<bounded_work::Clock::rep>>(kStart.time_since_epoch().count());
+};
+
+// Moves the clock by `step` at turns of the caller's event loop (so it moves only while
+// the caller handles events), whenever `mayMove` allows it, and tells `moved` the time.
+class ClockDriver {
+public:
+    ClockDriver(DrivenClock& clock, std::chrono::milliseconds step, std::function<bool()> mayMove,
+                std::function<void(std::chrono::milliseconds)> moved = {})
+    {
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [&clock, step, mayMove = std::move(mayMove), moved = std::move(moved)] {
+                             if (mayMove && !mayMove())
+                                 return;
+                             clock.Advance(step);
+                             if (moved)
+                                 moved(clock.Elapsed());
+                         });
+        m_timer.start(5);
+    }
 
 private:
     QTimer m_timer;
-    int m_beats = 0;
+};
+
+// A work that waits as libcups does, on the driven clock, in step with the driver: the
+// clock moves on only once the work has asked the watch at the time it shows, so that no
+// time is skipped; the work returns the time at which the watch said no. Copies share the
+// clock and what was seen, so that a copy left behind touches nothing of the test's.
+struct LockstepWait {
+    DrivenClock clock;
+    std::shared_ptr<std::atomic<bounded_work::Clock::rep>> seen =
+        std::make_shared<std::atomic<bounded_work::Clock::rep>>(-1);
+
+    bounded_work::Clock::time_point operator()(Watch& watch) const
+    {
+        for (;;) {
+            const bounded_work::Clock::time_point now = clock.Read();
+            const bool goOn = watch.KeepWaiting();
+            seen->store(now.time_since_epoch().count());
+            if (!goOn)
+                return now;
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    // For the driver: whether the work has asked at the time the clock shows.
+    bool CaughtUp() const { return seen->load() == clock.Read().time_since_epoch().count(); }
 };
 
 }  // namespace
@@ -52,34 +97,27 @@ private:
 class TestBoundedWork : public QObject {
     Q_OBJECT
 
-    // Runs `run` from inside the application's event loop, which `endAfterMs` later is
-    // told to end, as when the session ends; returns how long `run` took.
-    static qint64 RunWhileTheProgramEnds(const std::function<void()>& run, int endAfterMs)
+    // Runs `run` from inside the application's event loop, which is told to end meanwhile
+    // (by the test's clock driver), as when the session ends.
+    static void RunWhileTheProgramEnds(const std::function<void()>& run)
     {
-        qint64 took = -1;
-        QTimer::singleShot(0, [&] {
-            QElapsedTimer clock;
-            clock.start();
-            run();
-            took = clock.elapsed();
-        });
-        QTimer::singleShot(endAfterMs, [] { QCoreApplication::exit(0); });
+        QTimer::singleShot(0, [&] { run(); });
         QCoreApplication::exec();  // and, once it has returned, the next loop runs again
-        return took;
     }
 
 private slots:
     void aWorkThatWaitsPastItsBoundIsGivenUp()
     {
-        Heartbeat heartbeat;
-        QElapsedTimer clock;
-        clock.start();
-        const std::optional<bool> expired = bounded_work::RunForResult<bool>(WaitUntilGivenUp, Bounds{300ms, 60s, 2s});
-        const qint64 took = clock.elapsed();
-        QCOMPARE(expired, std::optional<bool>(true));
-        QVERIFY2(took >= 300 && took < 300 + kSlackMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
-        QVERIFY2(heartbeat.beats() >= 5,
-                 qPrintable(QStringLiteral("only %1 turns of the event loop").arg(heartbeat.beats())));
+        DrivenClock clock;
+        LockstepWait wait{clock};
+        const ClockDriver driver(clock, 25ms, [&wait] { return wait.CaughtUp(); });
+        const std::optional<bounded_work::Clock::time_point> givenUpAt =
+            bounded_work::RunForResult<bounded_work::Clock::time_point>(wait, Bounds{300ms, 60s, 2s, clock.Now()});
+        QVERIFY(givenUpAt);
+        // At the bound exactly, not one step of the clock earlier or later. The clock moves
+        // only at turns of the caller's event loop: that it got there shows the caller kept
+        // handling events while it waited.
+        QCOMPARE(clock.Since(*givenUpAt), 300ms);
     }
 
     void progressRenewsTheBound()
@@ -106,28 +144,42 @@ private slots:
 
     void aLimitHoldsAgainstRenewal()
     {
-        Watch watch(60s);
-        const auto limit = bounded_work::Clock::now() + 100ms;
+        DrivenClock clock;
+        Watch watch(60s, clock.Now());
+        const auto limit = clock.Read() + 100ms;
         watch.Limit(limit);
         watch.Renew();
-        QVERIFY(watch.Deadline() <= limit);
-        QVERIFY(watch.RemainingMs() <= 100);
-        QTRY_VERIFY_WITH_TIMEOUT(!watch.KeepWaiting(), 5000);
+        QVERIFY(watch.Deadline() == limit);
+        QCOMPARE(watch.RemainingMs(), 100);
+        clock.Advance(99ms);
+        QVERIFY(watch.KeepWaiting());
+        QCOMPARE(watch.RemainingMs(), 1);
+        clock.Advance(1ms);
+        QVERIFY(!watch.KeepWaiting());
         QVERIFY(watch.Expired());
         QCOMPARE(watch.RemainingMs(), 1);  // never nothing, for a wait that takes a timeout
+        watch.Renew();                     // and once expired, it stays so
+        QVERIFY(watch.Expired());
     }
 
     void theProgramEndingGivesTheWorkItsGrace()
     {
-        // A bound of a minute, cut to the grace when the program ends after 200 ms.
-        std::optional<bool> expired;
-        const qint64 took = RunWhileTheProgramEnds(
-            [&] {
-                expired = bounded_work::RunForResult<bool>(WaitUntilGivenUp, Bounds{60s, 300ms, 2s});
-            },
-            200);
-        QCOMPARE(expired, std::optional<bool>(true));  // it returned, given up by its watch
-        QVERIFY2(took >= 500 && took < 500 + kSlackMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
+        // A bound of a minute, cut to the grace of 300 ms when the program ends at 200 ms.
+        DrivenClock clock;
+        LockstepWait wait{clock};
+        const ClockDriver driver(
+            clock, 25ms, [&wait] { return wait.CaughtUp(); },
+            [](std::chrono::milliseconds now) {
+                if (now == 200ms)
+                    QCoreApplication::exit(0);
+            });
+        std::optional<bounded_work::Clock::time_point> givenUpAt;
+        RunWhileTheProgramEnds([&] {
+            givenUpAt =
+                bounded_work::RunForResult<bounded_work::Clock::time_point>(wait, Bounds{60s, 300ms, 2s, clock.Now()});
+        });
+        QVERIFY(givenUpAt);  // it returned, given up by its watch
+        QCOMPARE(clock.Since(*givenUpAt), 500ms);
     }
 
     void aWorkThatNeverReturnsIsLeftBehind_data()
@@ -152,20 +204,29 @@ private slots:
             finished->store(true);
             return 42;
         };
-        const Bounds bounds{programEnds ? 60s : 300ms, 300ms, 500ms};
+        // The work asks nothing, so the clock runs on its own, about twice as fast as the
+        // steady one: a caller that went by the steady clock would come back late.
+        DrivenClock clock;
+        const ClockDriver driver(clock, 20ms, nullptr, [programEnds](std::chrono::milliseconds now) {
+            if (programEnds && now == 200ms)
+                QCoreApplication::exit(0);
+        });
+        const Bounds bounds{programEnds ? 60s : 300ms, 300ms, 500ms, clock.Now()};
         std::optional<int> result;
-        qint64 took = 0;
-        if (programEnds) {
-            took = RunWhileTheProgramEnds([&] { result = bounded_work::RunForResult<int>(work, bounds); }, 200);
-        } else {
-            QElapsedTimer clock;
-            clock.start();
+        std::chrono::milliseconds back{-1};
+        const auto run = [&] {
             result = bounded_work::RunForResult<int>(work, bounds);
-            took = clock.elapsed();
-        }
+            back = clock.Elapsed();
+        };
+        if (programEnds)
+            RunWhileTheProgramEnds(run);
+        else
+            run();
         QVERIFY(!result);
-        QVERIFY2(took >= expectedMs - 100 && took < expectedMs + kSlackMs,
-                 qPrintable(QStringLiteral("%1 ms").arg(took)));
+        // Once the deadline and the leeway have passed, at the next look the caller takes,
+        // which its event loop's turns (and so the clock) bring round soon.
+        QVERIFY2(back > std::chrono::milliseconds(expectedMs) && back < std::chrono::milliseconds(expectedMs + 400),
+                 qPrintable(QStringLiteral("back at %1 ms").arg(back.count())));
         QVERIFY(!finished->load());
 
         // Let go, it runs to its end on its own: its result goes nowhere.

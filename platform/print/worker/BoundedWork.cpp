@@ -11,6 +11,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace bounded_work {
 
@@ -23,15 +24,20 @@ constexpr auto kGraceTurn = std::chrono::milliseconds(20);
 
 }  // namespace
 
-Watch::Watch(std::chrono::milliseconds bound)
-    : m_bound(bound), m_limit(Clock::time_point::max().time_since_epoch().count())
+Clock::time_point SteadyNow()
+{
+    return Clock::now();
+}
+
+Watch::Watch(std::chrono::milliseconds bound, Now now)
+    : m_bound(bound), m_now(std::move(now)), m_limit(Clock::time_point::max().time_since_epoch().count())
 {
     Renew();
 }
 
 void Watch::Renew()
 {
-    const Clock::rep next = (Clock::now() + m_bound).time_since_epoch().count();
+    const Clock::rep next = (m_now() + m_bound).time_since_epoch().count();
     m_deadline.store(std::min(next, m_limit.load()));
 }
 
@@ -48,7 +54,7 @@ void Watch::Limit(Clock::time_point until)
 
 bool Watch::KeepWaiting()
 {
-    if (Clock::now().time_since_epoch().count() < m_deadline.load())
+    if (m_now().time_since_epoch().count() < m_deadline.load())
         return true;
     m_expired.store(true);
     return false;
@@ -56,7 +62,7 @@ bool Watch::KeepWaiting()
 
 int Watch::RemainingMs() const
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline() - Clock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline() - m_now()).count();
     return static_cast<int>(std::clamp<long long>(left, 1, std::numeric_limits<int>::max()));
 }
 
@@ -68,7 +74,7 @@ Clock::time_point Watch::Deadline() const
 bool Run(std::function<void(Watch&)> work, const Bounds& bounds)
 {
     struct Task {
-        explicit Task(std::chrono::milliseconds bound) : watch(bound) {}
+        Task(std::chrono::milliseconds bound, const Now& now) : watch(bound, now) {}
         Watch watch;
         std::function<void(Watch&)> work;
         std::mutex mutex;
@@ -78,7 +84,7 @@ bool Run(std::function<void(Watch&)> work, const Bounds& bounds)
         bool abandoned = false;      // under mutex: nobody waits any more
         std::function<void()> wake;  // under mutex, while somebody waits
     };
-    auto task = std::make_shared<Task>(bounds.answer);
+    auto task = std::make_shared<Task>(bounds.answer, bounds.now);
     task->work = std::move(work);
 
     QEventLoop loop;
@@ -105,7 +111,7 @@ bool Run(std::function<void(Watch&)> work, const Bounds& bounds)
         std::lock_guard lock(task->mutex);
         return task->done;
     };
-    const auto overdue = [&task, &bounds] { return Clock::now() > task->watch.Deadline() + bounds.leeway; };
+    const auto overdue = [&task, &bounds] { return bounds.now() > task->watch.Deadline() + bounds.leeway; };
 
     // Until the work returns, is overdue, or the program is asked to end (which ends
     // every event loop, this one at once).
@@ -125,7 +131,7 @@ bool Run(std::function<void(Watch&)> work, const Bounds& bounds)
 
     if (!isDone() && !gaveUp) {
         // The program is ending: the work gets its grace, the events are still handled.
-        task->watch.Limit(Clock::now() + bounds.graceWhenEnding);
+        task->watch.Limit(bounds.now() + bounds.graceWhenEnding);
         std::unique_lock lock(task->mutex);
         while (!task->done && !overdue()) {
             lock.unlock();

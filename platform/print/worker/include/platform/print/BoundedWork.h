@@ -17,11 +17,17 @@ namespace bounded_work {
 
 using Clock = std::chrono::steady_clock;
 
+// Where the watch and the waiting caller read the time: the steady clock in the program; a
+// test passes a clock of its own, so that bounds are checked on time it drives. Called
+// from the worker and the GUI thread alike.
+using Now = std::function<Clock::time_point()>;
+Clock::time_point SteadyNow();
+
 // The deadline of one piece of work, shared by the worker (which renews it and asks it)
 // and the waiting GUI thread (which may bring it forward).
 class Watch {
 public:
-    explicit Watch(std::chrono::milliseconds bound);
+    explicit Watch(std::chrono::milliseconds bound, Now now = SteadyNow);
 
     // Progress: the whole bound starts again, but never beyond a limit that was set.
     void Renew();
@@ -36,6 +42,7 @@ public:
 
 private:
     const std::chrono::milliseconds m_bound;
+    const Now m_now;
     std::atomic<Clock::rep> m_deadline{0};
     std::atomic<Clock::rep> m_limit;
     std::atomic<bool> m_expired{false};
@@ -50,6 +57,8 @@ struct Bounds {
     // How long past its deadline a work that did not return is waited for before it is
     // left behind.
     std::chrono::milliseconds leeway;
+    // The clock that all three are measured on.
+    Now now = SteadyNow;
 };
 
 // Runs work(watch) on a worker thread and handles the program's events until it has
