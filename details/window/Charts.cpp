@@ -48,6 +48,12 @@ double Luminance(const QColor& color)
     return 0.2126 * Channel(rgb.redF()) + 0.7152 * Channel(rgb.greenF()) + 0.0722 * Channel(rgb.blueF());
 }
 
+// Both charts show comparable values.
+QString MoneyAxisTitle()
+{
+    return QStringLiteral("Comparable value");
+}
+
 // The gap between ticks that a label needs: its height and a little air.
 constexpr int kLabelAir = 8;
 
@@ -96,8 +102,12 @@ int FigureChart::LabelHeight() const
 int FigureChart::NeededHeight() const
 {
     const int h = LabelHeight();
-    // Margins, the legend, the x axis' labels and title, and five ticks' room of plot.
-    return 8 + 24 + (h + 12) + 2 * (h + kLabelAir) + 5 * (h + kLabelAir);
+    // Margins, the legend, the x axis' labels and title; a plot with room for five ticks
+    // and for the money axis' title, which stands along it.
+    QFont bold = font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(MoneyAxisTitle()) + 2 * kLabelAir;
+    return 8 + 24 + (h + 12) + 2 * (h + kLabelAir) + std::max(5 * (h + kLabelAir), title);
 }
 
 void FigureChart::Clear()
@@ -114,7 +124,7 @@ void FigureChart::Clear()
 }
 
 void FigureChart::Draw(const std::vector<ChartLine>& lines, const std::vector<ChartMark>& marks, const ChartAxis& x,
-                       const QString& moneyTitle, const RegionalSettings& settings, const QPalette& palette)
+                       const RegionalSettings& settings, const QPalette& palette)
 {
     Clear();
     m_settings = settings;
@@ -151,7 +161,7 @@ void FigureChart::Draw(const std::vector<ChartLine>& lines, const std::vector<Ch
     style(m_x, x.Title);
     m_y = new QCategoryAxis;
     m_y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    style(m_y, moneyTitle);
+    style(m_y, MoneyAxisTitle());
     c->addAxis(m_x, Qt::AlignBottom);
     c->addAxis(m_y, Qt::AlignLeft);
 

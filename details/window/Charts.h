@@ -50,7 +50,7 @@ public:
 
     // Draws the lines and the marks inside the x axis' range; marks outside it are left out.
     void Draw(const std::vector<ChartLine>& lines, const std::vector<ChartMark>& marks, const ChartAxis& x,
-              const QString& moneyTitle, const RegionalSettings& settings, const QPalette& palette);
+              const RegionalSettings& settings, const QPalette& palette);
     void Clear();
 
     // The height that the labels, the titles and the legend need at the current font, with

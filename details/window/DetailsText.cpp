@@ -402,7 +402,8 @@ std::vector<double> MoneyTicks(double low, double high, int maxTicks)
         high += spread;
     }
     const double raw = (high - low) / (maxTicks - 1);
-    double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    // Whole units at least: an axis of cents would show the same label twice.
+    double magnitude = std::max(1.0, std::pow(10.0, std::floor(std::log10(raw))));
     for (;;) {
         for (const double nice : {1.0, 2.0, 5.0}) {
             const double step = nice * magnitude;

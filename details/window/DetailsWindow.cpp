@@ -172,8 +172,7 @@ public:
         if (!content)
             return QScrollArea::sizeHint();
         const int width = std::max(viewport()->width(), content->minimumSizeHint().width());
-        const int height =
-            content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
         return {content->minimumSizeHint().width() + 2 * frameWidth(), height + 2 * frameWidth()};
     }
 };
@@ -513,7 +512,6 @@ void DetailsWindow::ShowYears()
 void DetailsWindow::DrawCharts()
 {
     const RegionalSettings& settings = m_snapshot.Settings;
-    const QString moneyTitle = QStringLiteral("Comparable value");
     if (m_analysis.Nothing != NothingToCompare::No) {
         m_ratesChart->Clear();
         m_yearsChart->Clear();
@@ -539,7 +537,7 @@ void DetailsWindow::DrawCharts()
         m_ratesChart->Draw(lines, marks,
                            {0, analysis::kAcrossRatesMaxPercent, QStringLiteral("%d %%"),
                             QStringLiteral("Federal income tax rate at retirement")},
-                           moneyTitle, settings, palette());
+                           settings, palette());
     }
     if (!m_analysis.Years.empty()) {
         std::vector<ChartLine> lines{{ChartMeaning::Ordinary, QStringLiteral("Ordinary IRA"), {}},
@@ -560,7 +558,7 @@ void DetailsWindow::DrawCharts()
         m_yearsChart->Draw(lines, marks,
                            {oneYear ? first.Age - 1.0 : first.Age, oneYear ? last.Age + 1.0 : last.Age,
                             QStringLiteral("%d"), QStringLiteral("Retirement age")},
-                           moneyTitle, settings, palette());
+                           settings, palette());
     }
 }
 
@@ -657,7 +655,8 @@ void DetailsWindow::FitInto(QSize room)
         const QWidget* content = static_cast<const QScrollArea*>(m_tabs->widget(i))->widget();
         const int needed = content->hasHeightForWidth() ? content->heightForWidth(viewport.width())
                                                         : content->minimumSizeHint().height();
-        missing = std::max({missing, needed - viewport.height(), content->minimumSizeHint().height() - viewport.height()});
+        missing =
+            std::max({missing, needed - viewport.height(), content->minimumSizeHint().height() - viewport.height()});
     }
     resize(width, std::min(height() + missing, room.height()));
 }

@@ -51,10 +51,10 @@ QPoint PlaceBeside(const PlacementScene& scene, QSize frame)
     const int besideY = Clamp(owner.top(), minY, maxY);
     const int besideX = Clamp(owner.left(), minX, maxX);
     const QPoint beside[] = {
-        {owner.right() + 1, besideY},  // right
-        {owner.left() - w, besideY},   // left
-        {besideX, owner.bottom() + 1}, // below
-        {besideX, owner.top() - h},    // above
+        {owner.right() + 1, besideY},   // right
+        {owner.left() - w, besideY},    // left
+        {besideX, owner.bottom() + 1},  // below
+        {besideX, owner.top() - h},     // above
     };
     for (const QPoint& p : beside)
         if (p.x() >= minX && p.x() <= maxX && p.y() >= minY && p.y() <= maxY)
