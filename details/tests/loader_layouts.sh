@@ -28,7 +28,7 @@ expect() {  # expect NAME WANTED-EXIT WANTED-LINE PROGRAM: a line that is WANTED
 }
 
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
-expect "build tree" 0 "window Comparison Details" "$probe"
+expect "build tree" 0 "window Comparison Details — Tallimer" "$probe"
 expect "build tree module" 0 "module $(cd "$build/$libdir/tallimer" && pwd -P)/tallimer-details.so" "$probe"
 
 if ! "$cmake" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1; then
@@ -37,7 +37,7 @@ if ! "$cmake" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1
 fi
 [[ -f "$tmp/prefix/$libdir/tallimer/tallimer-details.so" ]] || { echo "FAIL the install has no module"; exit 1; }
 cp "$probe" "$tmp/prefix/bin/details_probe"
-expect "relocated install" 0 "window Comparison Details" "$tmp/prefix/bin/details_probe"
+expect "relocated install" 0 "window Comparison Details — Tallimer" "$tmp/prefix/bin/details_probe"
 expect "relocated install module" 0 "module $tmp/prefix/$libdir/tallimer/tallimer-details.so" "$tmp/prefix/bin/details_probe"
 
 # Without it, the error box names the file (Qt adds what the system said) and no window opens.
