@@ -193,7 +193,6 @@ DetailsWindow::DetailsWindow(QWidget* owner, HelpRequest requestHelp)
 {
     setObjectName(QStringLiteral("DetailsWindow"));
     setWindowTitle(QStringLiteral("Comparison Details \u2014 Tallimer"));
-    setAccessibleName(QStringLiteral("Comparison Details"));
     setModal(false);
     setSizeGripEnabled(true);
     // A window of its own beside the main window (minimised and restored on its own), not a
