@@ -110,6 +110,12 @@ int FigureChart::NeededHeight() const
     return 8 + 24 + (h + 12) + 2 * (h + kLabelAir) + std::max(5 * (h + kLabelAir), title);
 }
 
+QSize FigureChart::sizeHint() const
+{
+    // What it needs; the page gives it more when there is more.
+    return {QChartView::sizeHint().width(), NeededHeight()};
+}
+
 void FigureChart::Clear()
 {
     chart()->removeAllSeries();

@@ -56,6 +56,7 @@ public:
     // The height that the labels, the titles and the legend need at the current font, with
     // room for a money axis of at least four ticks.
     int NeededHeight() const;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

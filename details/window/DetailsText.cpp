@@ -405,7 +405,10 @@ std::vector<double> MoneyTicks(double low, double high, int maxTicks)
     // Whole units at least: an axis of cents would show the same label twice.
     double magnitude = std::max(1.0, std::pow(10.0, std::floor(std::log10(raw))));
     for (;;) {
-        for (const double nice : {1.0, 2.0, 5.0}) {
+        for (const double nice : {1.0, 2.0, 2.5, 5.0}) {
+            // Quarter steps only where they stay whole units.
+            if (nice == 2.5 && magnitude < 10.0)
+                continue;
             const double step = nice * magnitude;
             const double first = std::floor(low / step);
             const double last = std::ceil(high / step);

@@ -76,7 +76,7 @@ QString TabSeparated(const ShownTable& table, const std::vector<int>& rows, cons
 // becomes "Roth IRA" over "total").
 QString TwoLineHeader(const QString& header);
 
-// Ticks for a money axis: steps of 1, 2 or 5 times a power of ten covering low .. high,
+// Ticks for a money axis: steps of 1, 2, 2.5 or 5 times a power of ten covering low .. high,
 // at most maxTicks of them (at least two).
 std::vector<double> MoneyTicks(double low, double high, int maxTicks);
 // A money tick's label: whole units, no cents ("$200,000"); from 10^15 on in a short

@@ -125,6 +125,10 @@ public:
 
     std::function<void()> OnCopy;
 
+    // No taller than its minimum by wish: the page gives it what room is left, and the
+    // window is sized by what each part needs.
+    QSize sizeHint() const override { return {QTableView::sizeHint().width(), minimumHeight()}; }
+
     // Rows as high as the text needs, at any font and scale.
     void FitRows() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6); }
 
@@ -357,7 +361,6 @@ QWidget* DetailsWindow::BuildSummary()
                                       &m_treatmentsModel);
     treatments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     treatments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    treatments->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     treatments->OnCopy = [this, treatments] { CopyTable(treatments, true); };
     m_treatmentTable = treatments;
     figures->addWidget(treatments);
