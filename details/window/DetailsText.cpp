@@ -376,6 +376,9 @@ QString TabSeparated(const ShownTable& table, const std::vector<int>& rows, cons
 
 QString TwoLineHeader(const QString& header)
 {
+    // Short headers fit their column as they are.
+    if (header.size() <= 14)
+        return header;
     const qsizetype middle = header.size() / 2;
     qsizetype best = -1;
     for (qsizetype i = 0; i < header.size(); ++i)

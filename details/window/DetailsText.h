@@ -72,8 +72,8 @@ ShownTable TreatmentsShown(const analysis::Analysis& analysis, const RegionalSet
 // separated by tabs, every line ended by a line feed.
 QString TabSeparated(const ShownTable& table, const std::vector<int>& rows, const QString& title);
 
-// A header broken into two lines near its middle, for narrow columns ("Roth IRA total"
-// becomes "Roth IRA" over "total").
+// A long header broken into two lines near its middle, for narrow columns ("Tax saving
+// invested" becomes "Tax saving" over "invested"); one of up to 14 characters stays whole.
 QString TwoLineHeader(const QString& header);
 
 // Ticks for a money axis: steps of 1, 2, 2.5 or 5 times a power of ten covering low .. high,
