@@ -309,8 +309,12 @@ private slots:
             QCOMPARE(LabelText(window, "yearsNothing"), message);
             QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("ratesPages"))->currentIndex(), 1);
             QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("yearsPages"))->currentIndex(), 1);
-            for (const char* chart : {"ratesChart", "yearsChart"})
+            for (int page = 1; page < 3; ++page) {
+                ShowPage(window, page);
+                const char* chart = page == 1 ? "ratesChart" : "yearsChart";
                 QVERIFY(window.findChild<QChartView*>(QLatin1String(chart))->chart()->series().isEmpty());
+            }
+            ShowPage(window, 0);
             QVERIFY(window.AcrossRatesTable().Rows.empty());
             QVERIFY(window.YearsTable().Rows.empty());
             QVERIFY(!Button(window, "copy")->isEnabled());
@@ -375,6 +379,8 @@ private slots:
                 for (int r = 0; r < table->model()->rowCount(); ++r)
                     for (int c = 0; c < table->model()->columnCount(); ++c)
                         shown << table->model()->index(r, c).data().toString();
+            for (int page = 1; page < 3; ++page)
+                ShowPage(window, page);
             for (QChartView* chart : window.findChildren<QChartView*>())
                 shown << ChartTexts(chart);
             for (const QString& text : shown) {
@@ -606,6 +612,8 @@ private slots:
                 DetailsWindow window(nullptr, &RecordHelp);
                 window.setPalette(palette);
                 window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
+                ShowPage(window, 1);
+                ShowPage(window, 2);
                 for (QChartView* view : window.findChildren<QChartView*>()) {
                     const QColor background = view->chart()->backgroundBrush().color();
                     QCOMPARE(background, palette.color(QPalette::Base));
@@ -845,16 +853,19 @@ private slots:
                  QStringLiteral("The two lines cross at the break-even federal rate of 9.26 %. The ordinary IRA goes "
                                 "from $186,966.88 at 0 % to $104,551.00 at 50 %; the Roth IRA stays at $171,699.75. "
                                 "The table below holds the same figures."));
-        // Two lines and the two marks.
+        // Two lines and the two marks, drawn once the page is in view.
+        ShowPage(window, 1);
         QCOMPARE(rates->chart()->series().size(), 4);
         auto* years = window.findChild<QChartView*>(QStringLiteral("yearsChart"));
         QVERIFY(years->accessibleDescription().contains(QStringLiteral("$2,466.09 to $140,813.98")));
         QVERIFY(years->accessibleDescription().contains(QStringLiteral("The Roth IRA leads from age 42 on.")));
         // Two lines and the mark of the age from which the Roth IRA leads.
+        ShowPage(window, 2);
         QCOMPARE(years->chart()->series().size(), 3);
         QCOMPARE(years->chart()->series().back()->name(), QStringLiteral("Roth IRA ahead from 42"));
         // A rate beyond the chart is said beside it.
         window.ShowSnapshot(fixtures::SnapshotWith({{1, U"62.00"}}, fixtures::UnitedStates()));
+        ShowPage(window, 1);
         QVERIFY2(LabelText(window, "ratesNote")
                      .endsWith(QStringLiteral(" Your federal rate at retirement (62.00 %) lies beyond the chart.")),
                  qPrintable(LabelText(window, "ratesNote")));

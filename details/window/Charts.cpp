@@ -90,6 +90,20 @@ FigureChart::FigureChart(QWidget* parent, const QString& objectName, const QStri
     setFocusPolicy(Qt::TabFocus);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     chart()->legend()->setAlignment(Qt::AlignBottom);
+    // The theme once, then every colour set by Draw, none left to the theme.
+    chart()->setTheme(QChart::ChartThemeLight);
+    chart()->setPlotAreaBackgroundVisible(false);
+    m_x = new QValueAxis;
+    m_x->setTickType(QValueAxis::TicksDynamic);
+    m_x->setTickAnchor(0);
+    m_x->setMinorTickCount(0);
+    m_x->setShadesVisible(false);
+    m_y = new QCategoryAxis;
+    m_y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_y->setShadesVisible(false);
+    m_y->setTitleText(MoneyAxisTitle());
+    chart()->addAxis(m_x, Qt::AlignBottom);
+    chart()->addAxis(m_y, Qt::AlignLeft);
     connect(chart(), &QChart::plotAreaChanged, this, [this] { FitTicks(); });
     setMinimumHeight(NeededHeight());
 }
@@ -118,58 +132,50 @@ QSize FigureChart::sizeHint() const
 
 void FigureChart::Clear()
 {
-    chart()->removeAllSeries();
-    for (QAbstractAxis* axis : chart()->axes()) {
-        chart()->removeAxis(axis);
-        delete axis;
-    }
-    m_x = nullptr;
-    m_y = nullptr;
+    for (QLineSeries* series : m_lines)
+        chart()->removeSeries(series);
+    for (QLineSeries* series : m_marks)
+        chart()->removeSeries(series);
+    qDeleteAll(m_lines);
+    qDeleteAll(m_marks);
+    m_lines.clear();
     m_marks.clear();
-    m_ticks = 0;
+}
+
+QLineSeries* FigureChart::AddSeries()
+{
+    auto* series = new QLineSeries;
+    chart()->addSeries(series);
+    series->attachAxis(m_x);
+    series->attachAxis(m_y);
+    return series;
 }
 
 void FigureChart::Draw(const std::vector<ChartLine>& lines, const std::vector<ChartMark>& marks, const ChartAxis& x,
                        const RegionalSettings& settings, const QPalette& palette)
 {
-    Clear();
     m_settings = settings;
     QChart* c = chart();
     const QColor background = palette.color(QPalette::Base);
     const QColor text = palette.color(QPalette::Text);
     QColor grid = text;
     grid.setAlphaF(0.18);
-    c->setTheme(QChart::ChartThemeLight);  // then every colour set here, none left to the theme
     c->setBackgroundBrush(background);
-    c->setPlotAreaBackgroundVisible(false);
     c->legend()->setLabelColor(text);
     c->legend()->setFont(font());
-
     QFont bold = font();
     bold.setBold(true);
-    const auto style = [&](QAbstractAxis* axis, const QString& title) {
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(m_x), static_cast<QAbstractAxis*>(m_y)}) {
         axis->setLabelsFont(font());
         axis->setLabelsColor(text);
         axis->setTitleFont(bold);
         axis->setTitleBrush(text);
-        axis->setTitleText(title);
         axis->setGridLineColor(grid);
         axis->setLinePenColor(grid);
-        axis->setShadesVisible(false);
-    };
-
-    m_x = new QValueAxis;
+    }
     m_x->setRange(x.Min, x.Max);
     m_x->setLabelFormat(x.LabelFormat);
-    m_x->setTickType(QValueAxis::TicksDynamic);
-    m_x->setTickAnchor(0);
-    m_x->setMinorTickCount(0);
-    style(m_x, x.Title);
-    m_y = new QCategoryAxis;
-    m_y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    style(m_y, MoneyAxisTitle());
-    c->addAxis(m_x, Qt::AlignBottom);
-    c->addAxis(m_y, Qt::AlignLeft);
+    m_x->setTitleText(x.Title);
 
     bool first = true;
     for (const ChartLine& line : lines)
@@ -179,41 +185,44 @@ void FigureChart::Draw(const std::vector<ChartLine>& lines, const std::vector<Ch
             first = false;
         }
 
-    for (const ChartLine& line : lines) {
-        auto* series = new QLineSeries;
-        series->setName(line.Name);
-        for (const QPointF& p : line.Points)
-            series->append(p);
-        series->setPointsVisible(line.Points.size() < 3);
-        c->addSeries(series);
-        series->attachAxis(m_x);
-        series->attachAxis(m_y);
-        QPen pen(MeaningColor(line.Meaning, background));
+    // The series are kept from one drawing to the next and given their new points: far
+    // cheaper than building the chart anew at every Compute.
+    std::vector<const ChartMark*> shownMarks;
+    for (const ChartMark& mark : marks)
+        if (mark.X >= x.Min && mark.X <= x.Max)
+            shownMarks.push_back(&mark);
+    if (m_lines.size() != lines.size() || m_marks.size() != shownMarks.size()) {
+        Clear();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            m_lines.push_back(AddSeries());
+        for (std::size_t i = 0; i < shownMarks.size(); ++i)
+            m_marks.push_back(AddSeries());
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        QLineSeries* series = m_lines[i];
+        series->setName(lines[i].Name);
+        series->replace(QList<QPointF>(lines[i].Points.begin(), lines[i].Points.end()));
+        series->setPointsVisible(lines[i].Points.size() < 3);
+        QPen pen(MeaningColor(lines[i].Meaning, background));
         pen.setWidthF(2.5);
         series->setPen(pen);
     }
-    for (const ChartMark& mark : marks) {
-        if (mark.X < x.Min || mark.X > x.Max)
-            continue;
-        auto* series = new QLineSeries;
-        series->setName(mark.Name);
-        c->addSeries(series);
-        series->attachAxis(m_x);
-        series->attachAxis(m_y);
-        QPen pen(MeaningColor(mark.Meaning, background));
+    for (std::size_t i = 0; i < shownMarks.size(); ++i) {
+        QLineSeries* series = m_marks[i];
+        series->setName(shownMarks[i]->Name);
+        QPen pen(MeaningColor(shownMarks[i]->Meaning, background));
         pen.setStyle(Qt::DashLine);
         pen.setWidthF(2.0);
         series->setPen(pen);
-        series->append(mark.X, m_low);
-        series->append(mark.X, m_high);
-        m_marks.push_back(series);
+        series->replace({QPointF(shownMarks[i]->X, m_low), QPointF(shownMarks[i]->X, m_high)});
     }
+    m_ticks = 0;
     FitTicks();
 }
 
 void FigureChart::FitTicks()
 {
-    if (!m_x || !m_y)
+    if (m_lines.empty())
         return;
     const QRectF plot = chart()->plotArea();
     const int h = LabelHeight();

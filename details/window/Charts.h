@@ -49,6 +49,7 @@ public:
     FigureChart(QWidget* parent, const QString& objectName, const QString& accessibleName);
 
     // Draws the lines and the marks inside the x axis' range; marks outside it are left out.
+    // Clear takes every line and mark away.
     void Draw(const std::vector<ChartLine>& lines, const std::vector<ChartMark>& marks, const ChartAxis& x,
               const RegionalSettings& settings, const QPalette& palette);
     void Clear();
@@ -67,9 +68,11 @@ protected:
 private:
     void FitTicks();
     int LabelHeight() const;
+    QLineSeries* AddSeries();
 
     QValueAxis* m_x = nullptr;
     QCategoryAxis* m_y = nullptr;
+    std::vector<QLineSeries*> m_lines;
     std::vector<QLineSeries*> m_marks;
     double m_low = 0;
     double m_high = 0;

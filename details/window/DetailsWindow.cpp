@@ -101,14 +101,23 @@ public:
         verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         verticalHeader()->setHighlightSections(false);
         FitRows();
-        connect(model, &QAbstractItemModel::modelReset, this, &FigureView::FitColumns);
-        connect(model, &QAbstractItemModel::dataChanged, this, &FigureView::FitColumns);
+        // Fitted when seen: a table on a page out of view waits until it is shown.
+        connect(model, &QAbstractItemModel::modelReset, this, &FigureView::FitWhenShown);
+        connect(model, &QAbstractItemModel::dataChanged, this, &FigureView::FitWhenShown);
+    }
+
+    void FitWhenShown()
+    {
+        m_fitted = false;
+        if (isVisible())
+            FitColumns();
     }
 
     // Columns as wide as their contents, sharing out what width is left, so that a table
     // neither cuts a figure off nor leaves an empty strip beside it.
     void FitColumns()
     {
+        m_fitted = true;
         resizeColumnsToContents();
         const int columns = model()->columnCount();
         if (columns == 0)
@@ -162,6 +171,16 @@ protected:
         QTableView::resizeEvent(event);
         FitColumns();
     }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QTableView::showEvent(event);
+        if (!m_fitted)
+            FitColumns();
+    }
+
+private:
+    bool m_fitted = false;
 };
 
 // A page's scrolling area, which asks for the whole height of its page at its width: the
@@ -246,7 +265,10 @@ DetailsWindow::DetailsWindow(QWidget* owner, HelpRequest requestHelp)
     };
     connect(help, &QPushButton::clicked, this, showHelp);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { ShowButtons(); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        ShowButtons();
+        DrawCharts();
+    });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, showHelp);
 
@@ -443,6 +465,9 @@ void DetailsWindow::Analyse()
     ShowSummary();
     ShowAcrossRates();
     ShowYears();
+    m_ratesChart->setAccessibleDescription(RatesChartDescription(m_analysis, m_snapshot.Settings));
+    m_yearsChart->setAccessibleDescription(YearsChartDescription(m_analysis, m_snapshot.Settings));
+    m_chartDrawn = {false, false};
     DrawCharts();
     ShowButtons();
 }
@@ -513,13 +538,17 @@ void DetailsWindow::ShowYears()
 
 void DetailsWindow::DrawCharts()
 {
+    // Only the chart in view is drawn; the other follows when its page is shown.
+    const int page = m_tabs->currentIndex();
+    if (!m_hasSnapshot || page == 0 || m_chartDrawn[static_cast<std::size_t>(page - 1)])
+        return;
+    m_chartDrawn[static_cast<std::size_t>(page - 1)] = true;
     const RegionalSettings& settings = m_snapshot.Settings;
     if (m_analysis.Nothing != NothingToCompare::No) {
-        m_ratesChart->Clear();
-        m_yearsChart->Clear();
+        (page == 1 ? m_ratesChart : m_yearsChart)->Clear();
         return;
     }
-    {
+    if (page == 1) {
         std::vector<ChartLine> lines{{ChartMeaning::Ordinary, QStringLiteral("Ordinary IRA"), {}},
                                      {ChartMeaning::Roth, QStringLiteral("Roth IRA"), {}}};
         for (const analysis::RatePoint& point : m_analysis.AcrossRates) {
@@ -535,13 +564,12 @@ void DetailsWindow::DrawCharts()
         const double entered = m_snapshot.Inputs.Comparison.FedIncomeRet;
         marks.push_back({ChartMeaning::YourRate, QStringLiteral("Your rate (%1)").arg(PercentText(entered, settings)),
                          entered * 100.0});
-        m_ratesChart->setAccessibleDescription(RatesChartDescription(m_analysis, settings));
         m_ratesChart->Draw(lines, marks,
                            {0, analysis::kAcrossRatesMaxPercent, QStringLiteral("%d %%"),
                             QStringLiteral("Federal income tax rate at retirement")},
                            settings, palette());
     }
-    if (!m_analysis.Years.empty()) {
+    if (page == 2 && !m_analysis.Years.empty()) {
         std::vector<ChartLine> lines{{ChartMeaning::Ordinary, QStringLiteral("Ordinary IRA"), {}},
                                      {ChartMeaning::Roth, QStringLiteral("Roth IRA"), {}}};
         for (const analysis::YearRow& year : m_analysis.Years) {
@@ -555,7 +583,6 @@ void DetailsWindow::DrawCharts()
                              static_cast<double>(*m_analysis.RothAheadFromAge)});
         const analysis::YearRow& first = m_analysis.Years.front();
         const analysis::YearRow& last = m_analysis.Years.back();
-        m_yearsChart->setAccessibleDescription(YearsChartDescription(m_analysis, settings));
         const bool oneYear = first.Age == last.Age;
         m_yearsChart->Draw(lines, marks,
                            {oneYear ? first.Age - 1.0 : first.Age, oneYear ? last.Age + 1.0 : last.Age,
@@ -703,8 +730,10 @@ void DetailsWindow::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     // The charts take their colours from the palette; the window hears of a new one before
     // its children do.
-    if (event->type() == QEvent::PaletteChange && m_hasSnapshot)
+    if (event->type() == QEvent::PaletteChange && m_hasSnapshot) {
+        m_chartDrawn = {false, false};
         DrawCharts();
+    }
 }
 
 void DetailsWindow::SaveTable(const FigureTable& table, const QString& fileName)

@@ -88,6 +88,7 @@ private:
     bool m_fitted = false;
     analysis::Contributions m_mode = analysis::Contributions::Once;
     analysis::Analysis m_analysis;
+    std::array<bool, 2> m_chartDrawn{};  // the rates chart and the years chart show m_analysis
     FigureTable m_acrossRates;
     FigureTable m_years;
     FigureModel m_treatmentsModel;
