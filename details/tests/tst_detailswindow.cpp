@@ -484,9 +484,9 @@ private slots:
         DetailsWindow window(nullptr, &RecordHelp);
         window.SetContributions(mode);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
-        window.FitInto(screen);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.FitInto(screen);
         QVERIFY(window.width() <= screen.width() && window.height() <= screen.height());
         // Narrow enough for the room beside a centred main window at 1920 (645 pixels).
         QVERIFY2(window.width() + 2 <= 645, qPrintable(QString::number(window.width())));
@@ -495,7 +495,12 @@ private slots:
             auto* scroll =
                 qobject_cast<QScrollArea*>(window.findChild<QTabWidget*>(QStringLiteral("tabs"))->currentWidget());
             QVERIFY(scroll);
-            QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+            QTRY_VERIFY2(scroll->verticalScrollBar()->maximum() == 0,
+                         qPrintable(QStringLiteral("page %1 of %2x%3 scrolls by %4")
+                                        .arg(page)
+                                        .arg(window.width())
+                                        .arg(window.height())
+                                        .arg(scroll->verticalScrollBar()->maximum())));
             QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
             for (const char* name : {"copy", "help", "close"}) {
                 QPushButton* button = Button(window, name);
@@ -534,8 +539,8 @@ private slots:
             DetailsWindow window(nullptr, &RecordHelp);
             window.SetContributions(mode);
             window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
-            window.FitInto(QSize(1364, 743));
             window.show();
+            window.FitInto(QSize(1364, 743));
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             for (int page = 1; page < 3; ++page) {
                 ShowPage(window, page);
@@ -678,8 +683,8 @@ private slots:
     {
         DetailsWindow window(nullptr, &RecordHelp);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
-        window.FitInto(QSize(1364, 743));
         window.show();
+        window.FitInto(QSize(1364, 743));
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QStringList stops;
@@ -706,8 +711,8 @@ private slots:
         DetailsWindow window(nullptr, &RecordHelp);
         window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
-        window.FitInto(QSize(1364, 743));
         window.show();
+        window.FitInto(QSize(1364, 743));
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         ShowPage(window, 1);
@@ -740,6 +745,34 @@ private slots:
         QCOMPARE(summary[1], QStringLiteral("\tTaxed every year\tGains deferred\tSaving spent"));
         QVERIFY2(summary[3].startsWith(QStringLiteral("Ordinary IRA comparable value\t$1,052,201.79\t$1,168,544.67")),
                  qPrintable(summary[3]));
+    }
+
+    void laterOpeningsKeepWhereTheUserPutIt()
+    {
+        QWidget owner;
+        owner.setGeometry(200, 100, 630, 433);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QPoint first;
+        QSize lastSize;
+        {
+            DetailsWindow window(&owner, &RecordHelp);
+            window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            first = window.pos();
+            window.move(first + QPoint(40, 30));
+            window.resize(window.width() + 20, window.height() - 10);
+            lastSize = window.size();
+            QTRY_COMPARE(window.pos(), first + QPoint(40, 30));
+            window.close();
+        }
+        DetailsWindow again(&owner, &RecordHelp);
+        again.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.pos(), first + QPoint(40, 30));
+        QCOMPARE(again.size(), lastSize);
     }
 
     void theMainWindowsShortcutsWorkFromHere()

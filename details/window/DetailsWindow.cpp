@@ -638,9 +638,10 @@ void DetailsWindow::showEvent(QShowEvent* event)
 {
     // Sized and placed once, as it is first shown: only then do the style and the tables
     // give their final sizes.
-    if (!m_fitted) {
-        m_fitted = true;
-        FitToContent();
+    if (!m_placed) {
+        m_placed = true;
+        if (!m_sized)
+            FitToContent();
         PlaceBesideOwner();
         // The keyboard starts on the choice; Tab goes on to the pages' tabs and through the
         // figures.
@@ -651,7 +652,9 @@ void DetailsWindow::showEvent(QShowEvent* event)
 
 void DetailsWindow::hideEvent(QHideEvent* event)
 {
-    g_lastGeometry = QRect(pos(), size());
+    // Where the user left the window beside the main window, for its next opening.
+    if (m_placed && parentWidget())
+        g_lastGeometry = QRect(pos(), size());
     QDialog::hideEvent(event);
 }
 
@@ -662,8 +665,9 @@ void DetailsWindow::FitToContent()
     if (parentWidget() && parentWidget()->isVisible())
         frame = parentWidget()->frameGeometry().size() - parentWidget()->geometry().size();
     const QSize room = screen ? screen->availableSize() - frame : QSize(4000, 4000);
-    if (g_lastGeometry) {
+    if (g_lastGeometry && parentWidget()) {
         resize(g_lastGeometry->size().boundedTo(room));
+        m_sized = true;
         return;
     }
     FitInto(room);
@@ -671,23 +675,31 @@ void DetailsWindow::FitToContent()
 
 void DetailsWindow::FitInto(QSize room)
 {
+    m_sized = true;
+    // The style's sizes, as the window will be shown with them.
+    ensurePolished();
     // As narrow as the figures allow (so that it fits beside the main window), the height
     // that lets every page show whole, never more than the screen.
     const int width = std::min(std::max(minimumSizeHint().width(), 560), room.width());
-    resize(width, std::min(600, room.height()));
+    // The pages' scrolling areas ask for their whole page, so the window's own wish is the
+    // height at which none of them scrolls.
+    const int height = std::max(sizeHint().height(), minimumSizeHint().height());
+    resize(width, std::min(height, room.height()));
+    if (!isVisible())
+        return;
+    // Shown, the pages have their real width: what any of them still lacks is added.
     layout()->activate();
-    // The pages share one size: what the one in view has, each of them needs in full.
     const auto* current = static_cast<const QScrollArea*>(m_tabs->currentWidget());
     const QSize viewport = current->viewport()->size();
     int missing = 0;
     for (int i = 0; i < m_tabs->count(); ++i) {
         const QWidget* content = static_cast<const QScrollArea*>(m_tabs->widget(i))->widget();
-        const int needed = content->hasHeightForWidth() ? content->heightForWidth(viewport.width())
-                                                        : content->minimumSizeHint().height();
-        missing =
-            std::max({missing, needed - viewport.height(), content->minimumSizeHint().height() - viewport.height()});
+        const int needed = std::max(content->minimumSizeHint().height(),
+                                    content->hasHeightForWidth() ? content->heightForWidth(viewport.width()) : 0);
+        missing = std::max(missing, needed - viewport.height());
     }
-    resize(width, std::min(height() + missing, room.height()));
+    if (missing > 0)
+        resize(width, std::min(height + missing, room.height()));
 }
 
 void DetailsWindow::PlaceBesideOwner()
@@ -696,17 +708,20 @@ void DetailsWindow::PlaceBesideOwner()
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
     QWidget* owner = parentWidget();
-    // Before its first mapping the window system knows no frame of this window, and the
-    // position given is that of its inside: the frame of the main window tells how far
+    // Before its first mapping the window system may know no frame of this window, and the
+    // position given is then that of its inside: the frame of the main window tells how far
     // the inside lies from the frame's corner.
-    const QPoint inside =
-        owner && owner->isVisible() ? owner->geometry().topLeft() - owner->frameGeometry().topLeft() : QPoint();
+    // (Where the platform knows the frame already, the position given is the frame's.)
+    const bool frameKnown = geometry().topLeft() != frameGeometry().topLeft();
+    const QPoint inside = owner && owner->isVisible() && !frameKnown
+                              ? owner->geometry().topLeft() - owner->frameGeometry().topLeft()
+                              : QPoint();
+    if (!owner || !owner->isVisible())
+        return;
     if (g_lastGeometry) {
         move(g_lastGeometry->topLeft() + inside);
         return;
     }
-    if (!owner || !owner->isVisible())
-        return;
     PlacementScene scene;
     for (const QScreen* screen : QGuiApplication::screens())
         scene.Screens.push_back(screen->availableGeometry());

@@ -85,7 +85,8 @@ private:
     HelpRequest m_requestHelp = nullptr;
     DetailsSnapshot m_snapshot;
     bool m_hasSnapshot = false;
-    bool m_fitted = false;
+    bool m_sized = false;   // by FitInto or as the user left the last one
+    bool m_placed = false;  // placed and given the keyboard at its first showing
     analysis::Contributions m_mode = analysis::Contributions::Once;
     analysis::Analysis m_analysis;
     std::array<bool, 2> m_chartDrawn{};  // the rates chart and the years chart show m_analysis
