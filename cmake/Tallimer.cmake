@@ -58,3 +58,31 @@ function(tallimer_add_qttest name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "widget")
 endfunction()
+
+# tallimer_define_installed_path(TARGET MACRO DIR [FILE]): tells TARGET where DIR (an install
+# folder such as ${CMAKE_INSTALL_LIBDIR}/tallimer) and FILE in it (a name, which may be a
+# generator expression) are installed. Relative to the program's folder as MACRO_FROM_BINDIR,
+# so that an install under any prefix (cmake --install --prefix, an unpacked package) finds
+# its own; only an absolute folder fixes the path at configure time, as MACRO.
+function(tallimer_define_installed_path target macro dir)
+  set(file "${ARGV3}")
+  if(IS_ABSOLUTE "${dir}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+    if(IS_ABSOLUTE "${dir}")
+      set(path "${dir}")
+    else()
+      set(path "${CMAKE_INSTALL_PREFIX}/${dir}")
+    endif()
+    set(name ${macro})
+  else()
+    # Two relative folders: the same path between them under every prefix.
+    file(RELATIVE_PATH path "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${dir}")
+    if(path STREQUAL "")
+      set(path ".")
+    endif()
+    set(name ${macro}_FROM_BINDIR)
+  endif()
+  if(NOT file STREQUAL "")
+    string(APPEND path "/${file}")
+  endif()
+  target_compile_definitions(${target} PRIVATE ${name}="${path}")
+endfunction()

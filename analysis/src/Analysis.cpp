@@ -7,22 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/Precision.h"
+#include "calc/Steps.h"
+
 namespace analysis {
 
 namespace {
 
-using Ext = long double;
-
-// As in the comparison itself: each step reads doubles, computes in extended, left to right,
-// and rounds once to double when it stores the result.
-inline Ext X(double value)
-{
-    return static_cast<Ext>(value);
-}
-inline double Store(Ext value)
-{
-    return static_cast<double>(value);
-}
+using calc::Ext;
+using calc::Store;
+using calc::X;
 
 // The value in whole cents, an exact tie away from zero as the money text rounds. A double
 // times 100 needs at most 60 significant bits, so the product is exact in extended.
@@ -39,8 +33,7 @@ double HighestRate()
 
 // The tax saving invested in an account that pays tax on its dividends every year at the
 // income rates of now, but on its capital gains only once, at retirement, at the capital
-// gains rates then: what it is worth after each of the years 1 .. yearCount. The yearly
-// lines follow the comparison's own yearly loop.
+// gains rates then: what it is worth after each of the years 1 .. yearCount.
 std::vector<double> GainsDeferredFunds(const AnalysisInputs& inputs, double taxSavings, std::int64_t yearCount)
 {
     const ComparisonInputs& in = inputs.Comparison;
@@ -49,12 +42,10 @@ std::vector<double> GainsDeferredFunds(const AnalysisInputs& inputs, double taxS
     double balance = taxSavings;
     double basis = taxSavings;
     for (std::int64_t year = 0; year < yearCount; ++year) {
-        const double capGains = Store(X(balance) * X(in.CapGainsROI));
-        const double dividends = Store(X(balance) * X(in.DividendROI));
-        const double dividendTax = Store(X(dividends) * X(in.FedIncomeNow) + X(dividends) * X(in.StateIncomeNow));
-        balance = Store(((X(balance) + X(capGains)) + X(dividends)) - X(dividendTax));
+        const calc::SideFundYear y = calc::DividendsTaxedEveryYear(balance, in);
+        balance = y.Balance;
         // Taxed dividends that stay in the account are bought in at their value.
-        basis = Store((X(basis) + X(dividends)) - X(dividendTax));
+        basis = Store((X(basis) + X(y.Dividends)) - X(y.Tax));
         const double gain = Store(X(balance) - X(basis));
         // A loss gets no refund.
         const double gainTax =
@@ -64,27 +55,43 @@ std::vector<double> GainsDeferredFunds(const AnalysisInputs& inputs, double taxS
     return funds;
 }
 
-// The sixteen results of several comparisons added up in extended precision.
+// Figures added up in extended precision, the first taken as it is, so that the sum of one
+// figure is that figure, the sign of a zero included.
+class Sum {
+public:
+    void Add(double value)
+    {
+        m_sum = m_empty ? X(value) : m_sum + X(value);
+        m_empty = false;
+    }
+    double Stored() const { return Store(m_sum); }
+
+private:
+    Ext m_sum = 0;
+    bool m_empty = true;
+};
+
+// The sixteen results of several comparisons, each added up.
 class ResultSums {
 public:
     void Add(const ComparisonResults& r)
     {
         const auto values = std::bit_cast<Values>(r);
         for (std::size_t i = 0; i < values.size(); ++i)
-            m_sums[i] += X(values[i]);
+            m_sums[i].Add(values[i]);
     }
     ComparisonResults Stored() const
     {
         Values values{};
         for (std::size_t i = 0; i < values.size(); ++i)
-            values[i] = Store(m_sums[i]);
+            values[i] = m_sums[i].Stored();
         return std::bit_cast<ComparisonResults>(values);
     }
 
 private:
     using Values = std::array<double, 16>;
     static_assert(sizeof(Values) == sizeof(ComparisonResults), "the results are sixteen doubles and nothing else");
-    std::array<Ext, 16> m_sums{};
+    std::array<Sum, 16> m_sums{};
 };
 
 YearRow MakeYearRow(std::int32_t age, const ComparisonResults& r)
@@ -210,10 +217,10 @@ Analysis Analyse(const AnalysisInputs& inputs, Contributions mode)
     const std::vector<double> deferredFunds = GainsDeferredFunds(inputs, horizons.front().TaxSavings, yearCount);
     double deferredFund = deferredFunds.back();
     if (everyYear) {
-        Ext sum = 0;
+        Sum sum;
         for (double fund : deferredFunds)
-            sum += X(fund);
-        deferredFund = Store(sum);
+            sum.Add(fund);
+        deferredFund = sum.Stored();
     }
     a.Treatments[1] =
         MakeTreatment(SideFund::GainsDeferred, deferredFund, Store(X(r.CashValue) + X(deferredFund)), r, in);
@@ -222,22 +229,19 @@ Analysis Analyse(const AnalysisInputs& inputs, Contributions mode)
         if (Cents(t.OrdinaryComparable) < Cents(a.Treatments[static_cast<std::size_t>(a.Lowest)].OrdinaryComparable))
             a.Lowest = t.Kind;
 
+    // Only the tax at retirement depends on the federal rate then: the rest of each horizon's
+    // comparison stays as computed, so each point is the comparison at that rate bit for bit.
     a.AcrossRates.reserve(kAcrossRatesMaxPercent + 1);
+    const std::size_t firstHorizon = everyYear ? 0 : horizons.size() - 1;
     for (int percent = 0; percent <= kAcrossRatesMaxPercent; ++percent) {
-        ComparisonInputs at = in;
-        at.FedIncomeRet = RateFromPercent(percent);
-        ComparisonResults atRate;
-        if (everyYear) {
-            ResultSums sum;
-            for (std::int64_t k = 1; k <= yearCount; ++k) {
-                at.RetireAge = static_cast<std::int32_t>(in.AgeNow + k);
-                sum.Add(ComputeComparison(at));
-            }
-            atRate = sum.Stored();
-        } else {
-            atRate = ComputeComparison(at);
+        const double fedIncomeRet = RateFromPercent(percent);
+        Sum ordinary;
+        for (std::size_t k = firstHorizon; k < horizons.size(); ++k) {
+            const ComparisonResults& h = horizons[k];
+            const double tax = calc::TaxAtRetirement(h.Total, in.StateIncomeRet, fedIncomeRet);
+            ordinary.Add(calc::ComparableValue(calc::CashValue(h.Total, tax), h.TaxSavings, h.SavingsEarnings));
         }
-        a.AcrossRates.push_back({static_cast<double>(percent), atRate.ComparableValue, atRate.RothComparableValue});
+        a.AcrossRates.push_back({static_cast<double>(percent), ordinary.Stored(), r.RothComparableValue});
     }
 
     // Where the Roth IRA's lead starts for good: walk back from the entered retirement age.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AnalysisFixtures.h"
 #include "analysis/Analysis.h"
 
 namespace {
@@ -19,69 +20,15 @@ using analysis::BreakEvenKind;
 using analysis::Leader;
 using analysis::SideFund;
 
-double Rate(long double percent)
-{
-    return RateFromPercent(percent);
-}
+using fixtures::Bits;
+using fixtures::Defaults;
+using fixtures::ExpectShowsCents;
+using fixtures::ExpectShowsPercent;
+using fixtures::Rate;
+using fixtures::SameBits;
+using fixtures::WithAges;
 
-// The window's default inputs: 36, 28, 20, 20, 4, 4, 4, 4 %, ages 35 and 65, 14 and 2 %, 2000.
-AnalysisInputs Defaults()
-{
-    AnalysisInputs in;
-    in.Comparison = {Rate(36), Rate(28), Rate(20), Rate(4), Rate(4), Rate(4), 35, 65, Rate(14), Rate(2), 2000.0};
-    in.FedCapGainsRet = Rate(20);
-    in.StateCapGainsRet = Rate(4);
-    return in;
-}
-
-AnalysisInputs WithAges(std::int32_t now, std::int32_t retire)
-{
-    AnalysisInputs in = Defaults();
-    in.Comparison.AgeNow = now;
-    in.Comparison.RetireAge = retire;
-    return in;
-}
-
-// The value shows the given amount of money: it lies strictly within half a cent of it.
-void ExpectShowsCents(double value, double cents, const std::string& what)
-{
-    EXPECT_LT(std::fabs(value - cents), 0.005) << what << " = " << value << ", expected to show " << cents;
-}
-
-// A fraction shown as a percent with two decimals.
-void ExpectShowsPercent(double fraction, double percent, const std::string& what)
-{
-    EXPECT_LT(std::fabs(fraction * 100 - percent), 0.005) << what << " = " << fraction * 100 << " %";
-}
-
-bool SameBits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-// The sixteen results, each as its bits.
-std::array<std::uint64_t, 16> Bits(const ComparisonResults& r)
-{
-    return std::bit_cast<std::array<std::uint64_t, 16>>(r);
-}
-
-// Every double the analysis holds.
-std::vector<double> AllFigures(const analysis::Analysis& a)
-{
-    std::vector<double> v;
-    // The results are sixteen doubles and nothing else.
-    for (double x : std::bit_cast<std::array<double, 16>>(a.Results))
-        v.push_back(x);
-    v.insert(v.end(), {a.Verdict.Difference, a.Verdict.FractionOfSmaller});
-    for (const auto& t : a.Treatments)
-        v.insert(v.end(), {t.SideFundValue, t.OrdinaryComparable, t.DifferenceToRoth, t.BreakEven.Combined,
-                           t.BreakEven.Federal, t.BreakEven.FederalGap});
-    for (const auto& p : a.AcrossRates)
-        v.insert(v.end(), {p.FederalRetPercent, p.Ordinary, p.Roth});
-    for (const auto& y : a.Years)
-        v.insert(v.end(), {y.IraTotal, y.Tax, y.SideFund, y.OrdinaryComparable, y.RothTotal});
-    return v;
-}
+using fixtures::AllFigures;
 
 TEST(AnalysisWorkedExample, DefaultInputs)
 {
@@ -434,48 +381,83 @@ TEST(AnalysisGainsDeferred, DeferringBeatsTaxingEveryYear)
     }
 }
 
-TEST(AnalysisSeries, AcrossRatesIsTheComparisonAtEachWholeRate)
+// The ordinary IRA's comparable value across federal retirement rates, worked from the rules
+// (WorkedFigures.py), in both modes; the Roth IRA pays no tax and stays level.
+TEST(AnalysisSeries, AcrossRatesWorkedAndLinear)
 {
-    const AnalysisInputs in = Defaults();
-    const analysis::Analysis a = analysis::Analyse(in);
-    ASSERT_EQ(a.AcrossRates.size(), 51u);
-    for (int k = 0; k <= 50; ++k) {
-        const auto& p = a.AcrossRates[static_cast<std::size_t>(k)];
-        EXPECT_EQ(p.FederalRetPercent, k);
-        ComparisonInputs at = in.Comparison;
-        at.FedIncomeRet = Rate(k);
-        const ComparisonResults r = ComputeComparison(at);
-        EXPECT_TRUE(SameBits(p.Ordinary, r.ComparableValue)) << k;
-        EXPECT_TRUE(SameBits(p.Roth, r.RothComparableValue)) << k;
-        // The lines cross at the break-even: 9.26 %.
-        EXPECT_EQ(p.Ordinary < p.Roth, k >= 10) << k;
+    struct Case {
+        analysis::Contributions mode;
+        double roth, at0, at10, at50;  // money as shown
+        int firstRothAhead;            // the first whole rate above the break-even
+    };
+    const Case cases[] = {
+        // f* = 9.26 %.
+        {analysis::Contributions::Once, 171699.75, 186966.88, 170483.70, 104551.00, 10},
+        // f* = 12.92 %.
+        {analysis::Contributions::EveryYear, 1230323.22, 1382912.67, 1264801.64, 792357.52, 13},
+    };
+    for (const auto& c : cases) {
+        const analysis::Analysis a = analysis::Analyse(Defaults(), c.mode);
+        ASSERT_EQ(a.AcrossRates.size(), 51u);
+        ExpectShowsCents(a.AcrossRates[0].Ordinary, c.at0, "at 0 %");
+        ExpectShowsCents(a.AcrossRates[10].Ordinary, c.at10, "at 10 %");
+        ExpectShowsCents(a.AcrossRates[50].Ordinary, c.at50, "at 50 %");
+        // Each point of the federal rate takes (1 - 4 %) % of the IRA's total.
+        const double step = a.Results.Total * 0.96 / 100;
+        for (std::size_t k = 0; k < a.AcrossRates.size(); ++k) {
+            const analysis::RatePoint& p = a.AcrossRates[k];
+            EXPECT_EQ(p.FederalRetPercent, static_cast<double>(k));
+            ExpectShowsCents(p.Roth, c.roth, "Roth");
+            EXPECT_EQ(p.Ordinary < p.Roth, static_cast<int>(k) >= c.firstRothAhead) << k;
+            if (k > 0) {
+                EXPECT_NEAR(a.AcrossRates[k - 1].Ordinary - p.Ordinary, step, 1e-9 * step) << k;
+            }
+        }
+        // The entered 28 % is the summary's own figure.
+        EXPECT_TRUE(SameBits(a.AcrossRates[28].Ordinary, a.Results.ComparableValue));
     }
-    // The entered 28 % is the window's own figure.
-    EXPECT_TRUE(SameBits(a.AcrossRates[28].Ordinary, a.Results.ComparableValue));
 }
 
-TEST(AnalysisSeries, TheLastYearIsThePanels)
+// Rows of the year by year page, worked from the rules (WorkedFigures.py): around the age from which the Roth IRA
+// leads (42 for one contribution, 45 for every year) and at the ends.
+TEST(AnalysisSeries, YearsWorked)
 {
-    for (auto [now, retire] : {std::pair{35, 65}, std::pair{64, 65}, std::pair{0, 99}}) {
-        AnalysisInputs in = WithAges(now, retire);
-        const analysis::Analysis a = analysis::Analyse(in);
-        ASSERT_EQ(a.Years.size(), static_cast<std::size_t>(retire - now));
-        const auto& last = a.Years.back();
-        const ComparisonResults& r = a.Results;
-        EXPECT_EQ(last.Age, retire);
-        EXPECT_TRUE(SameBits(last.IraTotal, r.Total));
-        EXPECT_TRUE(SameBits(last.Tax, r.TaxLiability));
+    struct Row {
+        analysis::Contributions mode;
+        std::int32_t age;
+        double ira, tax, sideFund, ordinary;  // money as shown; the Roth IRA's is the IRA's total
+    };
+    const Row rows[] = {
+        {analysis::Contributions::Once, 36, 2320.00, 716.42, 862.51, 2466.09},
+        {analysis::Contributions::Once, 41, 4872.79, 1504.72, 1509.21, 4877.29},
+        {analysis::Contributions::Once, 42, 5652.44, 1745.47, 1687.90, 5594.87},
+        {analysis::Contributions::Once, 65, 171699.75, 53020.88, 22135.11, 140813.98},
+        {analysis::Contributions::EveryYear, 36, 2320.00, 716.42, 862.51, 2466.09},
+        {analysis::Contributions::EveryYear, 44, 40642.94, 12550.54, 12658.12, 40750.52},
+        {analysis::Contributions::EveryYear, 45, 49465.81, 15275.04, 15019.35, 49210.12},
+        {analysis::Contributions::EveryYear, 65, 1230323.22, 379923.81, 201802.38, 1052201.79},
+    };
+    for (const auto& r : rows) {
+        const analysis::Analysis a = analysis::Analyse(Defaults(), r.mode);
+        ASSERT_EQ(a.Years.size(), 30u);
+        const analysis::YearRow& row = a.Years[static_cast<std::size_t>(r.age - 36)];
+        const std::string name = std::to_string(r.age);
+        EXPECT_EQ(row.Age, r.age);
+        ExpectShowsCents(row.IraTotal, r.ira, name + ": IRA");
+        ExpectShowsCents(row.Tax, r.tax, name + ": tax");
+        ExpectShowsCents(row.SideFund, r.sideFund, name + ": side fund");
+        ExpectShowsCents(row.OrdinaryComparable, r.ordinary, name + ": ordinary");
+        ExpectShowsCents(row.RothTotal, r.ira, name + ": Roth");
+    }
+    // The last row is the summary, in both modes.
+    for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+        const analysis::Analysis a = analysis::Analyse(Defaults(), mode);
+        const analysis::YearRow& last = a.Years.back();
+        EXPECT_TRUE(SameBits(last.IraTotal, a.Results.Total));
+        EXPECT_TRUE(SameBits(last.Tax, a.Results.TaxLiability));
         EXPECT_TRUE(SameBits(last.SideFund, a.Treatments[0].SideFundValue));
-        EXPECT_TRUE(SameBits(last.OrdinaryComparable, r.ComparableValue));
-        EXPECT_TRUE(SameBits(last.RothTotal, r.RothTotal));
-        // Each row is the comparison retiring at that age.
-        for (const auto& row : a.Years) {
-            ComparisonInputs at = in.Comparison;
-            at.RetireAge = row.Age;
-            EXPECT_TRUE(SameBits(row.OrdinaryComparable, ComputeComparison(at).ComparableValue)) << row.Age;
-        }
-        for (std::size_t i = 1; i < a.Years.size(); ++i)
-            EXPECT_EQ(a.Years[i].Age, a.Years[i - 1].Age + 1);
+        EXPECT_TRUE(SameBits(last.OrdinaryComparable, a.Results.ComparableValue));
+        EXPECT_TRUE(SameBits(last.RothTotal, a.Results.RothTotal));
     }
 }
 

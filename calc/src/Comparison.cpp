@@ -2,20 +2,14 @@
 
 #include <cstdint>
 
+#include "calc/Precision.h"
+#include "calc/Steps.h"
+
 namespace {
 
-using Ext = long double;
-
-// Each step below converts the doubles it reads to extended, computes the whole
-// expression in extended, left to right, and rounds once to double when it stores the result.
-inline Ext X(double value)
-{
-    return static_cast<Ext>(value);
-}
-inline double Store(Ext value)
-{
-    return static_cast<double>(value);
-}
+using calc::Ext;
+using calc::Store;
+using calc::X;
 
 // The extended value nearest to 0.01, by which entered percentages are multiplied.
 constexpr Ext kOneHundredth = 0.01L;
@@ -33,11 +27,9 @@ ComparisonResults Compute(const ComparisonInputs& in, ComparisonTrace* trace)
     const double earnings = Store((growth - 1.0L) * X(in.Amount));
     const double total = Store(X(in.Amount) + X(earnings));
 
-    // State tax on the total, plus federal tax on what the state tax leaves.
-    const double taxLiability =
-        Store((X(total) - X(total) * X(in.StateIncomeRet)) * X(in.FedIncomeRet) + X(total) * X(in.StateIncomeRet));
-    const double cashValue = Store(X(total) - X(taxLiability));
-    // The income tax saved now, in the same order of operations.
+    const double taxLiability = calc::TaxAtRetirement(total, in.StateIncomeRet, in.FedIncomeRet);
+    const double cashValue = calc::CashValue(total, taxLiability);
+    // The income tax saved now: state tax on the amount, plus federal tax on what it leaves.
     const double taxSavings = Store((X(in.Amount) - X(in.Amount) * X(in.StateIncomeNow)) * X(in.FedIncomeNow)
                                     + X(in.Amount) * X(in.StateIncomeNow));
 
@@ -46,22 +38,18 @@ ComparisonResults Compute(const ComparisonInputs& in, ComparisonTrace* trace)
     const std::int64_t yearCount = static_cast<std::int64_t>(in.RetireAge) - in.AgeNow;
     double savingsBalance = taxSavings;
     for (std::int64_t year = 0; year < yearCount; ++year) {
-        const double yearCapGains = Store(X(savingsBalance) * X(in.CapGainsROI));
-        const double yearDividends = Store(X(savingsBalance) * X(in.DividendROI));
-        const double yearTax = Store(((X(yearDividends) * X(in.FedIncomeNow) + X(yearDividends) * X(in.StateIncomeNow))
-                                      + X(yearCapGains) * X(in.FedCapGainsNow))
-                                     + X(yearCapGains) * X(in.StateCapGainsNow));
-        savingsBalance = Store(((X(savingsBalance) + X(yearCapGains)) + X(yearDividends)) - X(yearTax));
+        const calc::SideFundYear y = calc::TaxedEveryYear(savingsBalance, in);
+        savingsBalance = y.Balance;
         if (trace && year == 0) {
-            trace->FirstYearCapGains = yearCapGains;
-            trace->FirstYearDividends = yearDividends;
-            trace->FirstYearTax = yearTax;
-            trace->FirstYearBalance = savingsBalance;
+            trace->FirstYearCapGains = y.CapGains;
+            trace->FirstYearDividends = y.Dividends;
+            trace->FirstYearTax = y.Tax;
+            trace->FirstYearBalance = y.Balance;
         }
     }
 
     const double savingsEarnings = Store(X(savingsBalance) - X(taxSavings));
-    const double comparableValue = Store((X(cashValue) + X(taxSavings)) + X(savingsEarnings));
+    const double comparableValue = calc::ComparableValue(cashValue, taxSavings, savingsEarnings);
 
     // Growth, earnings and total once more on the same inputs give the Roth IRA the same earnings and total.
     const Ext rothGrowth = IntegralPower((1.0L + X(in.CapGainsROI)) + X(in.DividendROI), years);

@@ -5,7 +5,7 @@
 #include <QLibrary>
 #include <memory>
 
-#include "details/loader/DetailsModule.h"
+#include "details/api/DetailsModule.h"
 #include "platform/helpchannel/HelpEngine.h"
 #include "platform/runtime/Guard.h"
 
@@ -29,14 +29,21 @@ LoaderState& state()
 
 const DetailsModule* Load(QString* error)
 {
-    auto library = std::make_unique<QLibrary>(DetailsModuleFile());
+    const QString file = DetailsModuleFile();
+    // A relative path would be looked up from the working folder (or the library path),
+    // which is not where this program's module is; it comes out so without an application.
+    if (!QDir::isAbsolutePath(file)) {
+        *error = QStringLiteral("the module's path \"%1\" is not absolute").arg(file);
+        return nullptr;
+    }
+    auto library = std::make_unique<QLibrary>(file);
     if (!library->load()) {
         *error = library->errorString();
         return nullptr;
     }
     using Entry = decltype(&tallimer_details_module_v1);
     const auto entry = reinterpret_cast<Entry>(library->resolve(TALLIMER_DETAILS_ENTRY_NAME));
-    static const DetailsHost host{&RequestHelp};
+    static const DetailsHost host{&RequestHelp, &ShowErrorBox, &RunGuarded};
     const DetailsModule* module = entry ? entry(&host) : nullptr;
     if (!module) {
         *error = library->errorString();

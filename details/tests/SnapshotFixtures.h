@@ -6,7 +6,7 @@
 #include <string>
 
 #include "calc/Comparison.h"
-#include "details/loader/DetailsLoader.h"
+#include "details/api/DetailsSnapshot.h"
 #include "entry/Conversion.h"
 
 namespace fixtures {

@@ -2,7 +2,9 @@
 // the error box rather than a crash, and the real module opened, followed and closed.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QtTest>
 
@@ -49,8 +51,8 @@ private slots:
     }
     void cleanup() { SetErrorBoxPresenter(nullptr); }
 
-    // Runs first: nothing is loaded yet.
-    void updateBeforeShowLoadsNothing()
+    // Before any test function, whatever runs: the module, once loaded, stays loaded.
+    void initTestCase()
     {
         details::UpdateDetails(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         QVERIFY(!Mapped("tallimer-details.so"));
@@ -77,6 +79,28 @@ private slots:
                                       fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates())));
         QCOMPARE(m_boxes.size(), 2);
         QVERIFY(!Mapped("libQt6Charts"));
+    }
+
+    // A relative path would be found from the working folder: refused before any lookup,
+    // even where the working folder holds the very module.
+    void relativeModulePathIsRefused()
+    {
+        const QFileInfo module(QStringLiteral(TALLIMER_TEST_MODULE));
+        const QString relative = module.dir().dirName() + u'/' + module.fileName();
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(module.absolutePath() + QStringLiteral("/..")));
+        QVERIFY(QFileInfo::exists(relative));
+        details::SetDetailsModuleFile(relative);
+        QWidget owner;
+        const bool shown =
+            details::ShowDetails(&owner, fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        QVERIFY(QDir::setCurrent(previous));
+        QVERIFY(!shown);
+        QCOMPARE(m_boxes, QStringList{QStringLiteral("Tallimer|The comparison details cannot be shown: "
+                                                     "the module's path \"%1\" is not absolute.")
+                                          .arg(relative)});
+        QVERIFY(!Mapped("tallimer-details.so"));
+        QVERIFY(!DetailsWindowShown());
     }
 
     void opensFollowsAndCloses()

@@ -1,15 +1,13 @@
 // The details window built from its sources: the figures of the default inputs as worked
 // by hand, once and every year; inputs that compare nothing; following a Compute; where it
 // opens and that every page fits; the charts' labels and colours; what a screen reader and
-// the keyboard get; Copy and CSV texts; regional formats; F1 on each page.
+// the keyboard get; Copy; regional formats; F1 on each page. (Saving: tst_csvfile.)
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QChart>
 #include <QClipboard>
-#include <QFile>
-#include <QFileDialog>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,16 +20,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <map>
 #include <set>
 
-#include "Charts.h"
-#include "DetailsText.h"
-#include "DetailsWindow.h"
-#include "Placement.h"
+#include "details/window/Charts.h"
+#include "details/window/DetailsText.h"
+#include "details/window/DetailsWindow.h"
+#include "details/window/Placement.h"
 #include "SettingsFixtures.h"
 #include "SnapshotFixtures.h"
 #include "WidgetTestEnvironment.h"
@@ -173,7 +169,7 @@ private slots:
 
     void defaultFigures()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
 
@@ -235,7 +231,7 @@ private slots:
     void everyYearFigures()
     {
         // Contributions of $2,000 at ages 35 to 64, each its own comparison up to 65.
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         window.findChild<QRadioButton*>(QStringLiteral("everyYear"))->click();
@@ -296,7 +292,7 @@ private slots:
         QFETCH(fixtures::FieldTexts, texts);
         QFETCH(QString, message);
         for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
-            DetailsWindow window(nullptr, &RecordHelp);
+            DetailsWindow window(nullptr, {&RecordHelp});
             window.SetContributions(mode);
             window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
             QCOMPARE(LabelText(window, "nothingToCompare"), message);
@@ -354,7 +350,7 @@ private slots:
         QFETCH(fixtures::FieldTexts, texts);
         QFETCH(QString, verdict);
         QFETCH(QString, breakEven);
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
         QCOMPARE(LabelText(window, "verdict"), verdict);
@@ -369,7 +365,7 @@ private slots:
         texts[9] = U"99";
         texts[12] = U"99999999999.99";
         for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
-            DetailsWindow window(nullptr, &RecordHelp);
+            DetailsWindow window(nullptr, {&RecordHelp});
             window.SetContributions(mode);
             window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
             QStringList shown;
@@ -392,7 +388,7 @@ private slots:
 
     void followsALaterSnapshot()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         // Twice the amount: every money figure doubles.
@@ -481,7 +477,7 @@ private slots:
     {
         QFETCH(QSize, screen);
         QFETCH(analysis::Contributions, mode);
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.SetContributions(mode);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         window.show();
@@ -536,7 +532,7 @@ private slots:
             QApplication::setFont(font);
         }
         for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
-            DetailsWindow window(nullptr, &RecordHelp);
+            DetailsWindow window(nullptr, {&RecordHelp});
             window.SetContributions(mode);
             window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
             window.show();
@@ -614,7 +610,7 @@ private slots:
         std::map<QString, std::set<int>> hues;
         for (const QPalette& palette : palettes)
             for (const auto& texts : {fixtures::DefaultFieldTexts(), With({{5, U"50.00"}})}) {
-                DetailsWindow window(nullptr, &RecordHelp);
+                DetailsWindow window(nullptr, {&RecordHelp});
                 window.setPalette(palette);
                 window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
                 ShowPage(window, 1);
@@ -650,7 +646,7 @@ private slots:
 
     void aScreenReaderHearsTheInputsAndTheRows()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -681,7 +677,7 @@ private slots:
 
     void tabReachesEverySentenceAndNothingInvisible()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         window.show();
         window.FitInto(QSize(1364, 743));
@@ -708,7 +704,7 @@ private slots:
 
     void copyGivesTheSelectedRowsOrTheWholeTable()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         window.show();
@@ -756,7 +752,7 @@ private slots:
         QPoint first;
         QSize lastSize;
         {
-            DetailsWindow window(&owner, &RecordHelp);
+            DetailsWindow window(&owner, {&RecordHelp});
             window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -767,7 +763,7 @@ private slots:
             QTRY_COMPARE(window.pos(), first + QPoint(40, 30));
             window.close();
         }
-        DetailsWindow again(&owner, &RecordHelp);
+        DetailsWindow again(&owner, {&RecordHelp});
         again.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
@@ -784,7 +780,7 @@ private slots:
         owner.addAction(copyResults);
         connect(copyResults, &QAction::triggered, this, [&] { ++copies; });
         owner.show();
-        auto* window = new DetailsWindow(&owner, &RecordHelp);
+        auto* window = new DetailsWindow(&owner, {&RecordHelp});
         window->ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         window->show();
         window->activateWindow();
@@ -795,7 +791,7 @@ private slots:
 
     void helpShowsThePageInView()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         window.show();
         window.activateWindow();
@@ -809,55 +805,9 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Comparison Details \u2014 Tallimer"));
     }
 
-    void csvHasPlainNumbers()
-    {
-        DetailsWindow window(nullptr, &RecordHelp);
-        window.SetContributions(analysis::Contributions::Once);
-        // German settings on screen; the file keeps to a point and no separators.
-        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::Deutschmark()));
-        const QList<QByteArray> years = details::CsvText(window.YearsTable()).split('\n');
-        QCOMPARE(years.size(), 1 + 30 + 1);
-        QCOMPARE(
-            years[0],
-            QByteArray("Age,IRA total,Tax on it,Tax saving invested,Ordinary IRA comparable value,Roth IRA total\r"));
-        QCOMPARE(years[1], QByteArray("36,2320.00,716.42,862.51,2466.09,2320.00\r"));
-        QCOMPARE(years[30], QByteArray("65,171699.75,53020.88,22135.11,140813.98,171699.75\r"));
-        const QList<QByteArray> rates = details::CsvText(window.AcrossRatesTable()).split('\n');
-        QCOMPARE(rates[0], QByteArray("Federal rate at retirement,Ordinary IRA,Roth IRA\r"));
-        QCOMPARE(rates[1], QByteArray("0.00,186966.88,171699.75\r"));
-    }
-
-    void saveWritesTheCsvFile()
-    {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString path = folder.filePath(QStringLiteral("years.csv"));
-        DetailsWindow window(nullptr, &RecordHelp);
-        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
-        window.show();
-        ShowPage(window, 2);
-        // The dialog is Qt's own here; it is answered as a person would, once it is up.
-        bool answered = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || answered)
-                return;
-            answered = true;
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        poll.start(10);
-        Button(window, "save")->click();
-        QVERIFY(answered);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), details::CsvText(window.YearsTable()));
-    }
-
     void germanFormats()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::Deutschmark()));
         QCOMPARE(LabelText(window, "input1"), QStringLiteral("36,00 %"));
@@ -876,7 +826,7 @@ private slots:
 
     void chartsArePairedWithTheirTables()
     {
-        DetailsWindow window(nullptr, &RecordHelp);
+        DetailsWindow window(nullptr, {&RecordHelp});
         window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         auto* rates = window.findChild<QChartView*>(QStringLiteral("ratesChart"));

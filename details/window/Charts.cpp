@@ -1,4 +1,4 @@
-#include "Charts.h"
+#include "details/window/Charts.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DetailsText.h"
+#include "details/window/DetailsText.h"
 
 namespace details {
 

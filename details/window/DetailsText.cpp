@@ -1,4 +1,4 @@
-#include "DetailsText.h"
+#include "details/window/DetailsText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,9 @@
-#include "DetailsWindow.h"
+#include "details/window/DetailsWindow.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,18 +11,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTabBar>
@@ -34,9 +29,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "Charts.h"
-#include "DetailsText.h"
-#include "Placement.h"
+#include "details/window/Charts.h"
+#include "details/window/CsvFile.h"
+#include "details/window/DetailsText.h"
+#include "details/window/Placement.h"
 
 namespace details {
 
@@ -211,8 +207,8 @@ QLabel* Heading(const QString& text, QWidget* parent)
 
 }  // namespace
 
-DetailsWindow::DetailsWindow(QWidget* owner, HelpRequest requestHelp)
-    : QDialog(owner), m_requestHelp(requestHelp), m_mode(g_lastMode)
+DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
+    : QDialog(owner), m_requestHelp(host.RequestHelp), m_host(host), m_mode(g_lastMode)
 {
     setObjectName(QStringLiteral("DetailsWindow"));
     setWindowTitle(QStringLiteral("Comparison Details \u2014 Tallimer"));
@@ -753,18 +749,15 @@ void DetailsWindow::changeEvent(QEvent* event)
 
 void DetailsWindow::SaveTable(const FigureTable& table, const QString& fileName)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save as CSV"), QDir(folder).filePath(fileName), QStringLiteral("CSV files (*.csv)"));
-    if (path.isEmpty())
-        return;
-    QSaveFile file(path);
-    const QByteArray text = CsvText(table);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        QMessageBox::warning(this, QStringLiteral("Tallimer"),
-                             QStringLiteral("The file could not be saved: %1.").arg(file.errorString()));
+    // Under the program's guard, a failure shown in the program's error box.
+    const auto save = [&] {
+        SaveTableAsCsv(this, table, ContributionsTitle(m_analysis, m_snapshot.Inputs, m_snapshot.Settings), fileName,
+                       m_snapshot.Settings, m_host.ShowError ? ErrorPresenter(m_host.ShowError) : ErrorPresenter());
+    };
+    if (m_host.RunGuarded)
+        m_host.RunGuarded(save, this);
+    else
+        save();
 }
 
 }  // namespace details

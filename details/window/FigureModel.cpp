@@ -1,4 +1,4 @@
-#include "FigureModel.h"
+#include "details/window/FigureModel.h"
 
 namespace details {
 

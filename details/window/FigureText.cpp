@@ -1,7 +1,7 @@
-#include "FigureText.h"
+#include "details/window/FigureText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "money/Money.h"
 
@@ -10,46 +10,60 @@ namespace details {
 namespace {
 
 // The settings under which FormatMoney writes a plain number: no symbol, a minus sign
-// before negatives (layout 1 with an empty symbol), a point before the cents and commas
-// between thousands that are then dropped. The digits and their rounding are then those of
-// the money text on screen.
-RegionalSettings PlainSettings()
+// before negatives (layout 1 with an empty symbol), the given decimal separator and no
+// thousands separator; the digits and their rounding are then those of the money text on
+// screen. FormatMoney always groups, so the grouping character is one that no number
+// holds and is dropped afterwards.
+constexpr char32_t kDroppedGroupSep = U'\u2009';
+
+RegionalSettings PlainSettings(char32_t decimalSep)
 {
     RegionalSettings s;
     s.CurrencySymbol.clear();
     s.CurrencyLayout = 0;
     s.NegCurrencyLayout = 1;
-    s.ThousandsSep = U',';
-    s.DecimalSep = U'.';
+    s.ThousandsSep = kDroppedGroupSep;
+    s.DecimalSep = decimalSep;
     return s;
 }
 
-QString PlainMoney(double value)
+QString PlainMoney(double value, char32_t decimalSep)
 {
-    static const RegionalSettings plain = PlainSettings();
-    QString text = MoneyText(value, plain);
-    text.remove(u',');
+    QString text = MoneyText(value, PlainSettings(decimalSep));
+    text.remove(QChar(char16_t(kDroppedGroupSep)));
     return text;
 }
 
 // Two decimals with a point; -0.00 becomes 0.00. Huge figures (which no ordinary input
-// reaches) keep to a short general form rather than a long row of digits.
+// reaches) keep to a short general form rather than a long row of digits. std::to_chars
+// does not read the C library's number locale, so no host can change the point.
 QString PlainPercent(double percent)
 {
     char buffer[64];
-    if (std::fabs(percent) < 1e15)
-        std::snprintf(buffer, sizeof buffer, "%.2f", percent);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.6g", percent);
-    QString text = QString::fromLatin1(buffer);
+    const std::to_chars_result result =
+        std::fabs(percent) < 1e15
+            ? std::to_chars(buffer, buffer + sizeof buffer, percent, std::chars_format::fixed, 2)
+            : std::to_chars(buffer, buffer + sizeof buffer, percent, std::chars_format::general, 6);
+    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
     if (text == QLatin1String("-0.00"))
         text = QStringLiteral("0.00");
     return text;
 }
 
-QString CsvField(const QString& text)
+QChar FieldSeparator(CsvConvention convention)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+    return convention == CsvConvention::SemicolonsAndComma ? u';' : u',';
+}
+
+char32_t DecimalSeparator(CsvConvention convention)
+{
+    return convention == CsvConvention::SemicolonsAndComma ? U',' : U'.';
+}
+
+// A field in double quotes when it holds the separator, a quote or a line break.
+QString CsvField(const QString& text, QChar separator)
+{
+    if (!text.contains(separator) && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
     QString quoted = text;
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
@@ -88,9 +102,16 @@ QString CellText(double value, FigureKind kind, const RegionalSettings& settings
     return {};
 }
 
-QString TabSeparatedText(const FigureTable& table, const RegionalSettings& settings)
+QString ContributionsLine(analysis::Contributions contributions)
 {
-    QString text = table.Headers.join(u'\t') + u'\n';
+    return contributions == analysis::Contributions::EveryYear ? QStringLiteral("The same amount every year")
+                                                               : QStringLiteral("One contribution");
+}
+
+QString TabSeparatedText(const FigureTable& table, const QString& title, const RegionalSettings& settings)
+{
+    QString text = title.isEmpty() ? QString() : title + u'\n';
+    text += table.Headers.join(u'\t') + u'\n';
     for (const std::vector<double>& row : table.Rows) {
         QStringList cells;
         for (std::size_t c = 0; c < row.size(); ++c)
@@ -100,28 +121,59 @@ QString TabSeparatedText(const FigureTable& table, const RegionalSettings& setti
     return text;
 }
 
-QByteArray CsvText(const FigureTable& table)
+CsvConvention RegionalCsvConvention(const RegionalSettings& settings)
 {
+    return settings.DecimalSep == U',' ? CsvConvention::SemicolonsAndComma : CsvConvention::CommasAndPoint;
+}
+
+CsvConvention OtherCsvConvention(CsvConvention convention)
+{
+    return convention == CsvConvention::SemicolonsAndComma ? CsvConvention::CommasAndPoint
+                                                           : CsvConvention::SemicolonsAndComma;
+}
+
+QString HeaderWithUnit(const QString& header, FigureKind kind, const RegionalSettings& settings)
+{
+    switch (kind) {
+    case FigureKind::Money:
+        if (settings.CurrencySymbol.empty())
+            return header;
+        return QStringLiteral("%1 (%2)").arg(header, QString::fromStdU32String(settings.CurrencySymbol));
+    case FigureKind::Percent:
+        return header + QStringLiteral(" (%)");
+    case FigureKind::Count:
+        return header;
+    }
+    return header;
+}
+
+QByteArray CsvText(const FigureTable& table, const QString& title, CsvConvention convention,
+                   const RegionalSettings& settings)
+{
+    const QChar separator = FieldSeparator(convention);
+    const char32_t decimalSep = DecimalSeparator(convention);
     QStringList headers;
-    for (const QString& header : table.Headers)
-        headers << CsvField(header);
-    QString text = headers.join(u',') + QStringLiteral("\r\n");
+    for (std::size_t c = 0; c < static_cast<std::size_t>(table.Headers.size()); ++c)
+        headers << CsvField(HeaderWithUnit(table.Headers[static_cast<qsizetype>(c)], table.Kinds[c], settings),
+                            separator);
+    QString text = title.isEmpty() ? QString() : CsvField(title, separator) + QStringLiteral("\r\n");
+    text += headers.join(separator) + QStringLiteral("\r\n");
     for (const std::vector<double>& row : table.Rows) {
         QStringList cells;
         for (std::size_t c = 0; c < row.size(); ++c) {
             switch (table.Kinds[c]) {
             case FigureKind::Money:
-                cells << PlainMoney(row[c]);
+                cells << PlainMoney(row[c], decimalSep);
                 break;
             case FigureKind::Percent:
-                cells << PlainPercent(row[c]);
+                cells << PlainPercent(row[c]).replace(u'.', QChar(char16_t(decimalSep)));
                 break;
             case FigureKind::Count:
                 cells << QString::number(static_cast<long long>(row[c]));
                 break;
             }
         }
-        text += cells.join(u',') + QStringLiteral("\r\n");
+        text += cells.join(separator) + QStringLiteral("\r\n");
     }
     return text.toUtf8();
 }

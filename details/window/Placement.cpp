@@ -1,4 +1,4 @@
-#include "Placement.h"
+#include "details/window/Placement.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
-              "the comparison needs the 80-bit extended type for long double");
+#include "calc/Precision.h"
 
 // The values one computation uses. Rates are fractions (the entered percent times 0.01).
 struct ComparisonInputs {

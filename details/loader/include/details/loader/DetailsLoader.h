@@ -4,22 +4,12 @@
 // when the window is first asked for. Start-up pays for none of it.
 
 #include <QString>
-#include <array>
-#include <string>
 
-#include "analysis/Analysis.h"
-#include "money/RegionalSettings.h"
+#include "details/api/DetailsSnapshot.h"
 
 class QWidget;
 
 namespace details {
-
-// What one Compute used, as the window lists it and computes from it.
-struct DetailsSnapshot {
-    analysis::AnalysisInputs Inputs;
-    std::array<std::u32string, 13> FieldTexts;  // MaskEdit1 .. MaskEdit13 as shown
-    RegionalSettings Settings;                  // the program's regional settings at that Compute
-};
 
 // Opens the details window for the snapshot, or raises it and shows the snapshot when it
 // is open. The module is loaded at the first call; when it cannot be loaded the error box
@@ -31,7 +21,8 @@ bool ShowDetails(QWidget* owner, const DetailsSnapshot& snapshot);
 void UpdateDetails(const DetailsSnapshot& snapshot);
 
 // The module file that ShowDetails loads: found relative to the running program's folder
-// as installed (the build tree has the same layout), unless a test named another.
+// as installed (the build tree has the same layout), unless a test named another. Only an
+// absolute path is loaded, so that the working folder never decides which file it is.
 QString DetailsModuleFile();
 void SetDetailsModuleFile(const QString& path);  // empty: the default
 

@@ -8,9 +8,9 @@
 #include <array>
 #include <vector>
 
-#include "FigureText.h"
+#include "details/window/FigureText.h"
 #include "analysis/Analysis.h"
-#include "details/loader/DetailsLoader.h"
+#include "details/api/DetailsSnapshot.h"
 
 namespace details {
 

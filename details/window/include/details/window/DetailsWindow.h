@@ -8,10 +8,10 @@
 #include <array>
 #include <cstdint>
 
-#include "FigureModel.h"
-#include "FigureText.h"
+#include "details/window/FigureModel.h"
+#include "details/window/FigureText.h"
 #include "analysis/Analysis.h"
-#include "details/loader/DetailsLoader.h"
+#include "details/api/DetailsModule.h"
 
 class QLabel;
 class QPushButton;
@@ -37,7 +37,7 @@ using HelpRequest = bool (*)(std::int32_t context);
 class DetailsWindow final : public QDialog {
     Q_OBJECT
 public:
-    DetailsWindow(QWidget* owner, HelpRequest requestHelp);
+    DetailsWindow(QWidget* owner, const DetailsHost& host);
 
     void ShowSnapshot(const DetailsSnapshot& snapshot);
     // One contribution or the same amount every year; every page follows.
@@ -83,6 +83,7 @@ private:
     void SaveTable(const FigureTable& table, const QString& fileName);
 
     HelpRequest m_requestHelp = nullptr;
+    DetailsHost m_host;  // the program's error box and guard, for Save as CSV…
     DetailsSnapshot m_snapshot;
     bool m_hasSnapshot = false;
     bool m_sized = false;   // by FitInto or as the user left the last one

@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-#include "DetailsText.h"
+#include "details/window/DetailsText.h"
 
 namespace details {
 

@@ -1,0 +1,19 @@
+#pragma once
+// What one Compute hands to the details window: the program and the module both read it.
+
+#include <array>
+#include <string>
+
+#include "analysis/Analysis.h"
+#include "money/RegionalSettings.h"
+
+namespace details {
+
+// What one Compute used, as the window lists it and computes from it.
+struct DetailsSnapshot {
+    analysis::AnalysisInputs Inputs;
+    std::array<std::u32string, 13> FieldTexts;  // MaskEdit1 .. MaskEdit13 as shown
+    RegionalSettings Settings;                  // the program's regional settings at that Compute
+};
+
+}  // namespace details

@@ -1,0 +1,78 @@
+#pragma once
+// The texts of the details window's figures: money in the regional money format, rates in
+// percent with the regional decimal separator, and the two plain forms of a table (as shown,
+// tab-separated, for the clipboard; plain numbers for a CSV file, in one of the two CSV
+// conventions that spreadsheets follow).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "analysis/Analysis.h"
+#include "money/RegionalSettings.h"
+
+namespace details {
+
+// The money text of a value (FormatMoney), without its padding blanks.
+QString MoneyText(double value, const RegionalSettings& settings);
+
+// A percent figure with two decimals and the regional decimal separator: 12.89 gives "12.89".
+// No "-0.00": a figure that rounds to zero shows as zero.
+QString PercentNumber(double percent, const RegionalSettings& settings);
+// The same followed by " %": the fraction 0.1289 gives "12.89 %".
+QString PercentText(double fraction, const RegionalSettings& settings);
+
+// One table of figures: its column headers, what each column holds, and its rows.
+enum class FigureKind {
+    Money,    // a money value
+    Percent,  // a rate in percent (28 means 28 %)
+    Count,    // a whole number (an age)
+};
+
+struct FigureTable {
+    QStringList Headers;
+    std::vector<FigureKind> Kinds;
+    std::vector<std::vector<double>> Rows;
+};
+
+// A cell as the window shows it.
+QString CellText(double value, FigureKind kind, const RegionalSettings& settings);
+
+// The plain title of a copied or saved table, which contributions its figures are of:
+// "One contribution" or "The same amount every year". (The window may give a fuller one,
+// with the amount and the ages.)
+QString ContributionsLine(analysis::Contributions contributions);
+
+// The table as shown: the title on a line of its own (none when it is empty), a header row
+// and then one line per row, cells separated by tabs and lines ended by a line feed:
+// pasted into a spreadsheet it lands in cells.
+QString TabSeparatedText(const FigureTable& table, const QString& title, const RegionalSettings& settings);
+
+// The two ways spreadsheets write and read CSV: where the decimal separator is a point,
+// commas between fields; where it is a comma, semicolons between fields and the decimal
+// comma.
+enum class CsvConvention {
+    CommasAndPoint,
+    SemicolonsAndComma,
+};
+
+// The convention of a region: the decimal comma's where the decimal separator is a comma,
+// else the point's.
+CsvConvention RegionalCsvConvention(const RegionalSettings& settings);
+CsvConvention OtherCsvConvention(CsvConvention convention);
+
+// A column's header with its unit, for a file whose cells are plain numbers: the currency
+// symbol after money ("Roth IRA ($)", nothing when the symbol is empty), "(%)" after
+// rates; ages are left as they are.
+QString HeaderWithUnit(const QString& header, FigureKind kind, const RegionalSettings& settings);
+
+// The table as a CSV file in UTF-8: the title as a field of its own on the first line
+// (none when it is empty), the headers with their units, then plain numbers with two
+// decimals (ages as whole numbers) and the convention's decimal separator, no currency
+// sign, no thousands separators; lines end with CR LF. Money has the digits and rounding of
+// its text on screen. Nothing depends on the process's locale.
+QByteArray CsvText(const FigureTable& table, const QString& title, CsvConvention convention,
+                   const RegionalSettings& settings);
+
+}  // namespace details
