@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -85,7 +87,7 @@ void BM_DetailsFirstOpen(benchmark::State& state)
 BENCHMARK(BM_DetailsFirstOpen)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The open window follows a Compute: the analysis, the tables and the charts afresh.
-// Amounts alternate, so that every update changes every figure.
+// Amounts alternate, so that every update changes every figure. Once or every year.
 void BM_DetailsFollowCompute(benchmark::State& state)
 {
     QWidget owner;
@@ -97,6 +99,9 @@ void BM_DetailsFollowCompute(benchmark::State& state)
         return;
     }
     QWidget* window = DetailsWindow();
+    window->findChild<QRadioButton*>(state.range(1) != 0 ? QStringLiteral("everyYear") : QStringLiteral("once"))
+        ->click();
+    window->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(static_cast<int>(state.range(2)));
     const bool paint = state.range(0) != 0;
     int i = 0;
     for (auto _ : state) {
@@ -106,8 +111,42 @@ void BM_DetailsFollowCompute(benchmark::State& state)
     }
     window->close();
 }
-// 0: the update alone; 1: the update and the window painted afresh.
-BENCHMARK(BM_DetailsFollowCompute)->ArgName("painted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// painted 0: the update alone; 1: the update and the window painted afresh.
+BENCHMARK(BM_DetailsFollowCompute)
+    ->ArgNames({"painted", "everyYear", "page"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The choice switched between one contribution and every year, each page following, with
+// the defaults and with the widest span the fields allow (ages 0 to 99). The page in view:
+// 0 the Summary, 1 across rates, 2 year by year (only the chart in view is drawn).
+void BM_DetailsSwitchContributions(benchmark::State& state)
+{
+    QWidget owner;
+    const details::DetailsSnapshot snapshot =
+        state.range(1) != 0 ? fixtures::SnapshotWith({{8, U"00"}, {9, U"99"}}, fixtures::UnitedStates())
+                            : fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates());
+    if (!details::ShowDetails(&owner, snapshot) || !DetailsWindow()) {
+        state.SkipWithError("the details window did not open");
+        return;
+    }
+    QWidget* window = DetailsWindow();
+    window->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(static_cast<int>(state.range(2)));
+    QRadioButton* choices[2] = {window->findChild<QRadioButton*>(QStringLiteral("once")),
+                                window->findChild<QRadioButton*>(QStringLiteral("everyYear"))};
+    const bool paint = state.range(0) != 0;
+    int i = 0;
+    for (auto _ : state) {
+        choices[++i % 2]->click();
+        if (paint)
+            benchmark::DoNotOptimize(window->grab());
+    }
+    window->close();
+}
+BENCHMARK(BM_DetailsSwitchContributions)
+    ->ArgNames({"painted", "years99", "page"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -101,5 +101,7 @@ session_start() {
     unset SESSION_MANAGER WAYLAND_DISPLAY
     export E2E_LOG_DIR=$session_work/log
     session_use_print_server
-    xdesktop_start "$session_work/log" 1280x1024 && session_start_buses
+    # E2E_SCREEN gives another screen size (the details window's placement is tried at
+    # the sizes people have).
+    xdesktop_start "$session_work/log" "${E2E_SCREEN:-1280x1024}" && session_start_buses
 }

@@ -2,10 +2,12 @@
 the first Compute; Copy Results putting the table on the clipboard as the panels show it;
 the shortcuts from a field; the details window opened on the last Compute and following
 the next one; in the United States' and in Germany's regional settings. F1 in the open
-menu shows the result rows' help."""
+menu shows the result rows' help. The details window opens beside the calculator, within
+the screen with its buttons in view, leaving the calculator's fields, panels and buttons
+uncovered where the screen has room (and Compute always), and switches to contributions
+every year."""
 
 import subprocess
-import time
 import unittest
 
 from gi.repository import GLib
@@ -14,7 +16,7 @@ import test_commands
 from tallimer_e2e import (PANELS, ROWS, ProgramTest, click, descendants, key, pyatspi, state,
                           type_text, wait_until, xdotool)
 
-DETAILS_TITLE = "Comparison Details"
+DETAILS_TITLE = "Comparison Details \u2014 Tallimer"
 COMMANDS = ["Copy Results", "Comparison Details\u2026"]
 SHORTCUTS = ["Ctrl+Shift+C", "Ctrl+Shift+D"]
 
@@ -31,11 +33,35 @@ def set_clipboard(text):
     subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, text=True, check=True)
 
 
+def pointer():
+    result = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True, check=True)
+    values = dict(line.split("=", 1) for line in result.stdout.split())
+    return int(values["X"]), int(values["Y"])
+
+
 def right_click(accessible):
     x, y, w, h = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xdotool("mousemove", x + w // 2, y + h // 2)
-    time.sleep(0.05)
+    target = (x + w // 2, y + h // 2)
+    xdotool("mousemove", *target)
+    # The click goes where the X server has the pointer: once it is there.
+    wait_until(lambda: pointer() == target, "the pointer over %r" % accessible.name)
     xdotool("click", "3")
+
+
+def extents(accessible):
+    return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def overlap(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+def screen_size():
+    result = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True, check=True)
+    width, height = result.stdout.split()
+    return int(width), int(height)
 
 
 def panel(program, heading):
@@ -223,6 +249,56 @@ class MenuHelp(ProgramTest):
         key("F1")
         self.assertSoon(self.shown_topic, "The result rows", "help topic 400", 15)
         self.assertIsNone(self.watcher.open_menu())
+
+
+class Placement(ProgramTest):
+    def calculator_controls(self):
+        """The fields, the two panels and the buttons of the main window, by name."""
+        p = self.program
+        found = {}
+        for node in descendants(p.frame):
+            role = node.getRole()
+            if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PUSH_BUTTON) or (
+                    node.name in PANELS and role != pyatspi.ROLE_LABEL):
+                found[node.name] = extents(node)
+        return found
+
+    def test_it_opens_beside_the_calculator_with_its_buttons_and_follows_the_choice_of_every_year(self):
+        p = self.program
+        before = p.result("Comparable Value", "Ordinary IRA")
+        click(p.button("Compute"))
+        wait_until(lambda: p.result("Comparable Value", "Ordinary IRA") != before, "the results of the Compute")
+        key("ctrl+shift+d")
+        window = wait_until(lambda: p.find_window(DETAILS_TITLE), "the details window")
+        wait_until(lambda: state(window, pyatspi.STATE_ACTIVE), "the details window to become active")
+        width, height = screen_size()
+        shown = extents(window)
+        x, y, w, h = shown
+        self.assertTrue(0 <= x and 0 <= y and x + w <= width and y + h <= height,
+                        "the details window %r lies outside the screen of %dx%d" % (shown, width, height))
+        controls = self.calculator_controls()
+        self.assertIn("Compute", controls)
+        self.assertGreaterEqual(len(controls), 13 + 2 + 4)
+        covered = [name for name, box in controls.items() if overlap(box, shown)]
+        if width >= 1920:
+            self.assertEqual(covered, [], "the details window covers the calculator's %s" % covered)
+        self.assertNotIn("Compute", covered)
+        # Its buttons in view, inside it.
+        for name in ("Copy", "Help", "Close"):
+            button = next(n for n in descendants(window)
+                          if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name.startswith(name))
+            self.assertTrue(state(button, pyatspi.STATE_SHOWING), name)
+            bx, by, bw, bh = extents(button)
+            self.assertTrue(x <= bx and bx + bw <= x + w and y <= by and by + bh <= y + h, name)
+
+        # Every year: the verdict of the thirty contributions.
+        every_year = next(n for n in descendants(window)
+                          if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and n.name == "The same amount every year")
+        click(every_year)
+        wait_until(lambda: state(every_year, pyatspi.STATE_CHECKED), "the choice of every year")
+        labels = lambda: [n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+        wait_until(lambda: any("$178,121.43 (16.93 %)" in t for t in labels()), "the verdict of every year")
+        self.assertTrue(any("from a retirement age of 45 on" in t for t in labels()), labels())
 
 
 del DetailsTest  # a base, not a group of its own

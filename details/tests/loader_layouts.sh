@@ -29,7 +29,7 @@ expect() {  # expect NAME WANTED-EXIT WANTED-LINE PROGRAM: a line that is WANTED
     fi
 }
 
-expect "build tree" 0 "window Comparison Details" "$probe"
+expect "build tree" 0 "window Comparison Details — Tallimer" "$probe"
 expect "build tree module" 0 "module $(cd "$build/$(dirname "$module")" && pwd -P)/$(basename "$module")" "$probe"
 
 if ! "$cmake" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1; then
@@ -38,7 +38,7 @@ if ! "$cmake" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1
 fi
 [[ -f "$tmp/prefix/$module" ]] || { echo "FAIL the install has no module"; exit 1; }
 cp "$probe" "$tmp/prefix/bin/details_probe"
-expect "relocated install" 0 "window Comparison Details" "$tmp/prefix/bin/details_probe"
+expect "relocated install" 0 "window Comparison Details — Tallimer" "$tmp/prefix/bin/details_probe"
 expect "relocated install module" 0 "module $tmp/prefix/$module" "$tmp/prefix/bin/details_probe"
 
 # Without it, the error box names the file (Qt adds what the system said) and no window opens.

@@ -261,26 +261,29 @@ private slots:
     {
         QTest::addColumn<RegionalSettings>("settings");
         QTest::addColumn<int>("fileType");
+        // The window's line for the contributions: the amount and the age, quoted where the
+        // amount holds the field separator.
+        QTest::addColumn<QByteArray>("title");
         QTest::addColumn<QByteArray>("header");
         QTest::addColumn<QByteArray>("firstRow");
         QTest::addColumn<QByteArray>("lastRow");
         QTest::addColumn<QByteArray>("rateRow28");
         QTest::newRow("United States")
-            << fixtures::UnitedStates() << 0
+            << fixtures::UnitedStates() << 0 << QByteArray("\"One contribution of $2,000.00 at age 35\"")
             << QByteArray("Age,IRA total ($),Tax on it ($),Tax saving invested ($),Ordinary IRA comparable value "
                           "($),Roth IRA total ($)")
             << QByteArray("36,2320.00,716.42,862.51,2466.09,2320.00")
             << QByteArray("65,171699.75,53020.88,22135.11,140813.98,171699.75")
             << QByteArray("28.00,140813.98,171699.75");
         QTest::newRow("German")
-            << fixtures::Deutschmark() << 0
+            << fixtures::Deutschmark() << 0 << QByteArray("One contribution of 2.000,00 DM at age 35")
             << QByteArray("Age;IRA total (DM);Tax on it (DM);Tax saving invested (DM);Ordinary IRA comparable value "
                           "(DM);Roth IRA total (DM)")
             << QByteArray("36;2320,00;716,42;862,51;2466,09;2320,00")
             << QByteArray("65;171699,75;53020,88;22135,11;140813,98;171699,75")
             << QByteArray("28,00;140813,98;171699,75");
         QTest::newRow("German, the other file type")
-            << fixtures::Deutschmark() << 1
+            << fixtures::Deutschmark() << 1 << QByteArray("\"One contribution of 2.000,00 DM at age 35\"")
             << QByteArray("Age,IRA total (DM),Tax on it (DM),Tax saving invested (DM),Ordinary IRA comparable value "
                           "(DM),Roth IRA total (DM)")
             << QByteArray("36,2320.00,716.42,862.51,2466.09,2320.00")
@@ -292,6 +295,7 @@ private slots:
     {
         QFETCH(RegionalSettings, settings);
         QFETCH(int, fileType);
+        QFETCH(QByteArray, title);
         QFETCH(QByteArray, header);
         QFETCH(QByteArray, firstRow);
         QFETCH(QByteArray, lastRow);
@@ -310,7 +314,7 @@ private slots:
         const QList<QByteArray> lines = Contents(path).split('\n');
         // The contributions, the header, ages 36 to 65, the empty rest after the last CR LF.
         QCOMPARE(lines.size(), 1 + 1 + 30 + 1);
-        QCOMPARE(lines[0], QByteArray("One contribution\r"));
+        QCOMPARE(lines[0], title + '\r');
         QCOMPARE(lines[1], header + '\r');
         QCOMPARE(lines[2], firstRow + '\r');
         QCOMPARE(lines[31], lastRow + '\r');

@@ -1,18 +1,33 @@
-// The details window built from its sources: the figures of the default inputs as the
-// issue's worked example gives them, the special cases' sentences, following a Compute,
-// Copy, regional formats, F1 and the charts' pairing with their tables.
+// The details window built from its sources: the figures of the default inputs as worked
+// by hand, once and every year; inputs that compare nothing; following a Compute; where it
+// opens and that every page fits; the charts' labels and colours; what a screen reader and
+// the keyboard get; Copy; regional formats; F1 on each page. (Saving: tst_csvfile.)
 
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
-#include <QChartView>
+#include <QChart>
 #include <QClipboard>
+#include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
+#include <map>
+#include <set>
 
+#include "details/window/Charts.h"
+#include "details/window/DetailsText.h"
 #include "details/window/DetailsWindow.h"
+#include "details/window/Placement.h"
 #include "SettingsFixtures.h"
 #include "SnapshotFixtures.h"
 #include "WidgetTestEnvironment.h"
@@ -20,6 +35,7 @@
 using details::DetailsWindow;
 
 Q_DECLARE_METATYPE(fixtures::FieldTexts)
+Q_DECLARE_METATYPE(std::vector<QRect>)
 
 namespace {
 
@@ -36,20 +52,38 @@ QString LabelText(const QWidget& window, const char* name)
     return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
 }
 
-QString Cell(const QWidget& window, const char* table, int row, int column)
+bool Shown(const QWidget& window, const char* name)
 {
-    auto* widget = window.findChild<QTableWidget*>(QLatin1String(table));
-    if (!widget || !widget->item(row, column))
-        return QStringLiteral("<no cell>");
-    return widget->item(row, column)->text();
+    auto* widget = window.findChild<QWidget*>(QLatin1String(name));
+    return widget && widget->isVisibleTo(&window);
 }
 
+QTableView* Table(const QWidget& window, const char* name)
+{
+    return window.findChild<QTableView*>(QLatin1String(name));
+}
+
+QString Cell(const QWidget& window, const char* table, int row, int column)
+{
+    QTableView* view = Table(window, table);
+    if (!view)
+        return QStringLiteral("<no table>");
+    return view->model()->index(row, column).data().toString();
+}
+
+QString RowHeader(const QWidget& window, const char* table, int row)
+{
+    QTableView* view = Table(window, table);
+    return view ? view->model()->headerData(row, Qt::Vertical).toString() : QString();
+}
+
+// The row as shown: its header, then its cells.
 QStringList Row(const QWidget& window, const char* table, int row)
 {
-    auto* widget = window.findChild<QTableWidget*>(QLatin1String(table));
-    QStringList cells;
-    for (int c = 0; widget && c < widget->columnCount(); ++c)
-        cells << (widget->item(row, c) ? widget->item(row, c)->text() : QString());
+    QTableView* view = Table(window, table);
+    QStringList cells{RowHeader(window, table, row)};
+    for (int c = 0; view && c < view->model()->columnCount(); ++c)
+        cells << Cell(window, table, row, c);
     return cells;
 }
 
@@ -61,9 +95,64 @@ QStringList Strings(std::initializer_list<const char*> texts)
     return list;
 }
 
-QPushButton* ButtonIn(QWidget* page, const char* name)
+QPushButton* Button(const QWidget& window, const char* name)
 {
-    return page ? page->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+    return window.findChild<QPushButton*>(QLatin1String(name));
+}
+
+void ShowPage(QWidget& window, int page)
+{
+    window.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(page);
+}
+
+fixtures::FieldTexts With(std::initializer_list<std::pair<int, std::u32string>> changes)
+{
+    fixtures::FieldTexts texts = fixtures::DefaultFieldTexts();
+    for (const auto& [i, t] : changes)
+        texts[static_cast<std::size_t>(i)] = t;
+    return texts;
+}
+
+// The texts a chart draws: its axis labels and titles and its legend.
+QStringList ChartTexts(const QChartView* view)
+{
+    QStringList texts;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    return texts;
+}
+
+// The main window as its form lays it out at scale 1: a frame of 630 by 433 whose inside
+// starts 1 pixel right and 20 down; its thirteen fields, two panels and four buttons.
+struct MainWindow {
+    QRect Frame;
+    std::vector<QRect> Controls;
+    QRect Compute;
+};
+MainWindow MainWindowAt(QPoint frame)
+{
+    const QPoint inside = frame + QPoint(1, 20);
+    const int fields[13][3] = {{138, 114, 37}, {192, 114, 37}, {138, 138, 37}, {192, 138, 37}, {138, 162, 37},
+                               {192, 162, 37}, {138, 186, 37}, {192, 186, 37}, {138, 210, 31}, {192, 210, 31},
+                               {156, 246, 91}, {156, 282, 43}, {156, 312, 43}};
+    MainWindow window{QRect(frame, QSize(630, 433)), {}, {}};
+    for (const auto& f : fields)
+        window.Controls.push_back(QRect(inside + QPoint(f[0], f[1]), QSize(f[2], 21)));
+    window.Controls.push_back(QRect(inside + QPoint(414, 114), QSize(91, 253)));
+    window.Controls.push_back(QRect(inside + QPoint(516, 114), QSize(91, 253)));
+    for (const int left : {180, 270, 360, 492})
+        window.Controls.push_back(QRect(inside + QPoint(left, 378), QSize(75, 25)));
+    window.Compute = window.Controls[15];
+    return window;
+}
+
+int Covered(const QRect& window, const std::vector<QRect>& controls)
+{
+    int covered = 0;
+    for (const QRect& c : controls)
+        covered += window.intersects(c) ? 1 : 0;
+    return covered;
 }
 
 }  // namespace
@@ -72,18 +161,26 @@ class DetailsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { g_helpRequests.clear(); }
+    void init()
+    {
+        g_helpRequests.clear();
+        QApplication::setFont(QFont());
+    }
 
     void defaultFigures()
     {
         DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
 
         QCOMPARE(LabelText(window, "input1"), QStringLiteral("36.00 %"));
         QCOMPARE(LabelText(window, "input5"), QStringLiteral("4.00 %"));
         QCOMPARE(LabelText(window, "input9"), QStringLiteral("35"));
-        QCOMPARE(LabelText(window, "input13"), QStringLiteral("2000.00"));
+        QCOMPARE(LabelText(window, "input13"), QStringLiteral("$2,000.00"));
 
+        QCOMPARE(LabelText(window, "contributions"),
+                 QStringLiteral("One contribution of $2,000.00 at age 35, both accounts valued at a retirement age "
+                                "of 65."));
         QCOMPARE(LabelText(window, "verdict"),
                  QStringLiteral("The Roth IRA comes out ahead: its comparable value is $30,885.77 (21.93 %) more than "
                                 "the ordinary IRA's."));
@@ -91,219 +188,646 @@ private slots:
         QCOMPARE(LabelText(window, "breakEven"),
                  QStringLiteral("The two accounts come out equal at a combined income tax rate at retirement of "
                                 "12.89 %. With the state rate at retirement you entered (4.00 %), that is a federal "
-                                "rate of 9.26 %. Your federal rate at retirement, 28.00 %, lies 18.74 points above "
-                                "it. Above the break-even the Roth IRA comes out ahead, below it the ordinary IRA."));
+                                "rate of 9.26 %. Your federal rate at retirement, 28.00 %, lies 18.74 percentage "
+                                "points above it. Above the break-even the Roth IRA comes out ahead, below it the "
+                                "ordinary IRA."));
+        QCOMPARE(LabelText(window, "rothAhead"),
+                 QStringLiteral("The Roth IRA comes out ahead from a retirement age of 42 on, at every age up to the "
+                                "65 you entered."));
+        // Saving spent leaves the ordinary IRA its cash value alone, the lowest of the three.
+        QVERIFY2(LabelText(window, "lowestTreatment")
+                     .startsWith(QStringLiteral(
+                         "With these inputs the ordinary IRA comes out lowest as \u201cSaving spent\u201d "
+                         "($118,678.87).")),
+                 qPrintable(LabelText(window, "lowestTreatment")));
 
-        // The treatments side by side: taxed every year (the panels), gains deferred, saving spent.
-        // Gains deferred: its comparable value less the cash value, 160,752.77 - 118,678.87.
-        QCOMPARE(Row(window, "treatments", 0), Strings({"$22,135.11", "$42,073.90", "$0.00"}));
-        QCOMPARE(Row(window, "treatments", 1), Strings({"$140,813.98", "$160,752.77", "$118,678.87"}));
+        // The treatments side by side, each row under its name: taxed every year (the
+        // panels), gains deferred, saving spent. Gains deferred: 160,752.77 - 118,678.87.
+        QCOMPARE(Row(window, "treatments", 0),
+                 Strings({"Tax saving at retirement", "$22,135.11", "$42,073.90", "$0.00"}));
+        QCOMPARE(Row(window, "treatments", 1),
+                 Strings({"Ordinary IRA comparable value", "$140,813.98", "$160,752.77", "$118,678.87"}));
         QCOMPARE(Cell(window, "treatments", 2, 0), QStringLiteral("($30,885.77)"));
         QCOMPARE(Cell(window, "treatments", 3, 0), QStringLiteral("12.89 %"));
         QCOMPARE(Cell(window, "treatments", 4, 0), QStringLiteral("9.26 %"));
         QCOMPARE(Cell(window, "treatments", 3, 1), QStringLiteral("24.50 %"));
 
-        // Across rates: 0 % to 50 %; at 0 % the ordinary IRA keeps 96 % of its total plus the
-        // side fund, 164,831.7636 + 22,135.1145; at the entered 28 % it shows the panels' figures.
-        auto* rates = window.findChild<QTableWidget*>(QStringLiteral("ratesTable"));
-        QVERIFY(rates);
-        QCOMPARE(rates->rowCount(), 51);
+        // Across rates, each row under its rate: at 0 % the ordinary IRA keeps 96 % of its
+        // total plus the side fund, 164,831.7636 + 22,135.1145; at 28 % the panels' figures.
+        QCOMPARE(Table(window, "ratesTable")->model()->rowCount(), 51);
         QCOMPARE(Row(window, "ratesTable", 0), Strings({"0.00 %", "$186,966.88", "$171,699.75"}));
         QCOMPARE(Row(window, "ratesTable", 28), Strings({"28.00 %", "$140,813.98", "$171,699.75"}));
-        QCOMPARE(Row(window, "ratesTable", 50).first(), QStringLiteral("50.00 %"));
+        QCOMPARE(RowHeader(window, "ratesTable", 50), QStringLiteral("50.00 %"));
 
-        // Year by year: 36 to 65; the first year by hand (2,000 x 1.16; its tax at 28 % and 4 %;
-        // the side fund's first year), the last row equals the panels.
-        auto* years = window.findChild<QTableWidget*>(QStringLiteral("yearsTable"));
-        QVERIFY(years);
-        QCOMPARE(years->rowCount(), 30);
+        // Year by year under each age, 36 to 65: the first year by hand (2,000 x 1.16; its
+        // tax at 28 % and 4 %; the side fund's first year); the last row equals the panels.
+        QCOMPARE(Table(window, "yearsTable")->model()->rowCount(), 30);
         QCOMPARE(Row(window, "yearsTable", 0),
                  Strings({"36", "$2,320.00", "$716.42", "$862.51", "$2,466.09", "$2,320.00"}));
         QCOMPARE(Row(window, "yearsTable", 29),
                  Strings({"65", "$171,699.75", "$53,020.88", "$22,135.11", "$140,813.98", "$171,699.75"}));
-        QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("yearsPages"))->currentIndex(), 0);
     }
 
-    void followsALaterSnapshot()
+    void everyYearFigures()
     {
+        // Contributions of $2,000 at ages 35 to 64, each its own comparison up to 65.
         DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
-        // Twice the amount: every money figure doubles.
-        window.ShowSnapshot(fixtures::SnapshotWith({{12, U"       4000.00"}}, fixtures::UnitedStates()));
-        QCOMPARE(LabelText(window, "input13"), QStringLiteral("4000.00"));
-        QVERIFY2(LabelText(window, "verdict").contains(QStringLiteral("$61,771.54 (21.93 %)")),
-                 qPrintable(LabelText(window, "verdict")));
-        QCOMPARE(Row(window, "yearsTable", 29).at(4), QStringLiteral("$281,627.97"));
-        // Then no years at all, and back.
-        window.ShowSnapshot(fixtures::SnapshotWith({{9, U"35"}}, fixtures::UnitedStates()));
-        QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("yearsPages"))->currentIndex(), 1);
-        QVERIFY(window.YearsTable().Rows.empty());
+        window.findChild<QRadioButton*>(QStringLiteral("everyYear"))->click();
+        QCOMPARE(window.Contributions(), analysis::Contributions::EveryYear);
+
+        QCOMPARE(LabelText(window, "contributions"),
+                 QStringLiteral("$2,000.00 paid in every year at ages 35 to 64 (30 contributions), both accounts "
+                                "valued at a retirement age of 65; contribution limits and raises are left out."));
+        QCOMPARE(LabelText(window, "verdict"),
+                 QStringLiteral("The Roth IRA comes out ahead: its comparable value is $178,121.43 (16.93 %) more "
+                                "than the ordinary IRA's."));
+        QVERIFY2(LabelText(window, "breakEven")
+                     .startsWith(QStringLiteral("The two accounts come out equal at a combined income tax rate at "
+                                                "retirement of 16.40 %. With the state rate at retirement you entered "
+                                                "(4.00 %), that is a federal rate of 12.92 %.")),
+                 qPrintable(LabelText(window, "breakEven")));
+        QCOMPARE(LabelText(window, "rothAhead"),
+                 QStringLiteral("The Roth IRA comes out ahead from a retirement age of 45 on, at every age up to the "
+                                "65 you entered."));
+        QCOMPARE(Cell(window, "treatments", 1, 0), QStringLiteral("$1,052,201.79"));
+        QCOMPARE(Cell(window, "treatments", 1, 1), QStringLiteral("$1,168,544.67"));
+        QCOMPARE(Cell(window, "treatments", 3, 1), QStringLiteral("25.86 %"));
+        QCOMPARE(Row(window, "ratesTable", 28), Strings({"28.00 %", "$1,052,201.79", "$1,230,323.22"}));
+        // At 36 only the contribution of 35 has grown, a year: the single contribution's
+        // first row; at 65 the sums.
+        QCOMPARE(Row(window, "yearsTable", 0),
+                 Strings({"36", "$2,320.00", "$716.42", "$862.51", "$2,466.09", "$2,320.00"}));
+        QCOMPARE(Cell(window, "yearsTable", 29, 3), QStringLiteral("$1,052,201.79"));
+        QCOMPARE(Cell(window, "yearsTable", 29, 4), QStringLiteral("$1,230,323.22"));
+
+        // The choice carries over to the next snapshot, and back to one contribution.
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
-        QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("yearsPages"))->currentIndex(), 0);
-        QCOMPARE(window.YearsTable().Rows.size(), std::size_t{30});
+        QVERIFY(LabelText(window, "verdict").contains(QStringLiteral("$178,121.43")));
+        window.findChild<QRadioButton*>(QStringLiteral("once"))->click();
+        QVERIFY(LabelText(window, "verdict").contains(QStringLiteral("$30,885.77 (21.93 %)")));
     }
 
-    void specialCases_data()
+    void nothingToCompare_data()
+    {
+        QTest::addColumn<fixtures::FieldTexts>("texts");
+        QTest::addColumn<QString>("message");
+        const QString noYear =
+            QStringLiteral("There is nothing to compare: the retirement age (%1) is not after the age "
+                           "now (%2), so the money has no year to grow in either account.");
+        QTest::newRow("retirement before now") << With({{8, U"60"}, {9, U"40"}}) << noYear.arg(40).arg(60);
+        QTest::newRow("equal ages") << With({{8, U"65"}}) << noYear.arg(65).arg(65);
+        const QString nothingPaid = QStringLiteral("There is nothing to compare: with an amount of %1, zero or less, "
+                                                   "nothing is paid into either account.");
+        QTest::newRow("zero amount") << With({{12, U"          0.00"}}) << nothingPaid.arg(QStringLiteral("$0.00"));
+        QTest::newRow("negative amount") << With({{12, U"      -2000.00"}})
+                                         << nothingPaid.arg(QStringLiteral("($2,000.00)"));
+        // Both: the retirement age is named first.
+        QTest::newRow("both") << With({{9, U"30"}, {12, U"          0.00"}}) << noYear.arg(30).arg(35);
+    }
+
+    void nothingToCompare()
+    {
+        QFETCH(fixtures::FieldTexts, texts);
+        QFETCH(QString, message);
+        for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+            DetailsWindow window(nullptr, {&RecordHelp});
+            window.SetContributions(mode);
+            window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
+            QCOMPARE(LabelText(window, "nothingToCompare"), message);
+            QVERIFY(Shown(window, "nothingToCompare"));
+            // No verdict, break-even, treatments or chart; the inputs stay listed.
+            for (const char* name : {"verdict", "breakEven", "rothAhead", "treatments", "lowestTreatment"})
+                QVERIFY2(!Shown(window, name), name);
+            QCOMPARE(LabelText(window, "input9"), QString::fromStdU32String(texts[8]).trimmed());
+            QCOMPARE(LabelText(window, "ratesNothing"), message);
+            QCOMPARE(LabelText(window, "yearsNothing"), message);
+            QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("ratesPages"))->currentIndex(), 1);
+            QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("yearsPages"))->currentIndex(), 1);
+            for (int page = 1; page < 3; ++page) {
+                ShowPage(window, page);
+                const char* chart = page == 1 ? "ratesChart" : "yearsChart";
+                QVERIFY(window.findChild<QChartView*>(QLatin1String(chart))->chart()->series().isEmpty());
+            }
+            ShowPage(window, 0);
+            QVERIFY(window.AcrossRatesTable().Rows.empty());
+            QVERIFY(window.YearsTable().Rows.empty());
+            QVERIFY(!Button(window, "copy")->isEnabled());
+        }
+    }
+
+    void breakEvenBeyondEitherEnd_data()
     {
         QTest::addColumn<fixtures::FieldTexts>("texts");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("breakEven");
-        QTest::addColumn<int>("yearsPage");
-        const auto with = [](std::initializer_list<std::pair<int, std::u32string>> changes) {
-            fixtures::FieldTexts texts = fixtures::DefaultFieldTexts();
-            for (const auto& [i, t] : changes)
-                texts[static_cast<std::size_t>(i)] = t;
-            return texts;
-        };
-        // Equal ages: the panels' $2,153.60 against $2,000.00; no years.
-        QTest::newRow("equal ages")
-            << with({{8, U"65"}})
-            << QString::fromUtf8("The ordinary IRA comes out ahead: its comparable value is $153.60 (7.68 %) more "
-                                 "than the Roth IRA's.")
-            << QString() << 1;
-        QTest::newRow("retirement before now") << with({{8, U"65"}, {9, U"35"}}) << QString() << QString() << 1;
-        QTest::newRow("zero amount") << with({{12, U"          0.00"}})
-                                     << QString::fromUtf8(
-                                            "The two accounts come out equal: both comparable values are $0.00.")
-                                     << QString::fromUtf8("There is no break-even rate: with an amount of zero or less "
-                                                          "the IRA's total is not positive, and no tax "
-                                                          "rate at retirement brings the two accounts level.")
-                                     << 0;
-        QTest::newRow("negative amount") << with({{12, U"      -2000.00"}}) << QString()
-                                         << QString::fromUtf8("There is no break-even rate: with an amount of zero or "
-                                                              "less the IRA's total is not positive, and no tax "
-                                                              "rate at retirement brings the two accounts level.")
-                                         << 0;
-        // A state rate at retirement of 50 % alone exceeds r* = 12.89 %.
+        // A state rate at retirement of 50 % alone exceeds r* = 12.89 %. The ordinary IRA:
+        // 171,699.7538 x (1 - 64 %) + 22,135.1145 = 83,947.0259; the Roth IRA 87,752.7279
+        // (104.53 %) more.
         QTest::newRow("Roth ahead at any federal rate")
-            << with({{5, U"50.00"}}) << QString()
-            << QString::fromUtf8(
-                   "No federal rate from 0.00 % to 99.99 % brings the two level: the Roth IRA comes out ahead at any "
-                   "federal "
-                   "rate at retirement. They would be level at a combined rate of 12.89 %, which the state rate at "
-                   "retirement you entered (50.00 %) already exceeds.")
-            << 0;
-        // Equal ages and 99.99 % income tax now, federal and state: the saving is 99.999999 % of
-        // the total, a federal rate beyond 99.99 %.
+            << With({{5, U"50.00"}})
+            << QStringLiteral("The Roth IRA comes out ahead: its comparable value is $87,752.73 (104.53 %) more than "
+                              "the ordinary IRA's.")
+            << QStringLiteral("No federal rate from 0.00 % to 99.99 % brings the two level: the Roth IRA comes out "
+                              "ahead at any federal rate at retirement. They would be level at a combined rate of "
+                              "12.89 %, which the state rate at retirement you entered (50.00 %) already exceeds.");
+        // One year without returns, 99.99 % income tax now federal and state: the saving is
+        // 2,000 x 99.999999 %, the ordinary IRA 2,000 x 69.12 % + 1,999.99998 = 3,382.39998;
+        // r* = 99.999999 %, f* beyond 99.99 %.
         QTest::newRow("ordinary ahead at any federal rate")
-            << with({{8, U"65"}, {0, U"99.99"}, {4, U"99.99"}}) << QString()
-            << QString::fromUtf8(
-                   "No federal rate from 0.00 % to 99.99 % brings the two level: the ordinary IRA comes out ahead at "
-                   "any "
-                   "federal rate at retirement. They would be level at a combined rate of 100.00 %, a federal rate of "
-                   "100.00 % at the state rate at retirement you entered (4.00 %).")
-            << 1;
+            << With({{0, U"99.99"}, {4, U"99.99"}, {9, U"36"}, {10, U" 0.00"}, {11, U" 0.00"}})
+            << QStringLiteral("The ordinary IRA comes out ahead: its comparable value is $1,382.40 (69.12 %) more "
+                              "than the Roth IRA's.")
+            << QStringLiteral("No federal rate from 0.00 % to 99.99 % brings the two level: the ordinary IRA comes "
+                              "out ahead at any federal rate at retirement. They would be level at a combined rate "
+                              "of 100.00 %, a federal rate of 100.00 % at the state rate at retirement you entered "
+                              "(4.00 %).");
     }
 
-    void specialCases()
+    void breakEvenBeyondEitherEnd()
     {
         QFETCH(fixtures::FieldTexts, texts);
         QFETCH(QString, verdict);
         QFETCH(QString, breakEven);
-        QFETCH(int, yearsPage);
         DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
-        if (!verdict.isEmpty())
-            QCOMPARE(LabelText(window, "verdict"), verdict);
-        if (!breakEven.isEmpty())
-            QCOMPARE(LabelText(window, "breakEven"), breakEven);
-        QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("yearsPages"))->currentIndex(), yearsPage);
-        if (yearsPage == 1)
-            QCOMPARE(LabelText(window, "noYears"),
-                     QStringLiteral("With a retirement age at or below the age now there are no years to show: the "
-                                    "money has no time to grow."));
-        // Nothing that is not a number reaches the screen.
-        for (QLabel* label : window.findChildren<QLabel*>()) {
-            QVERIFY2(!label->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive), qPrintable(label->text()));
-            QVERIFY2(!label->text().contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(label->text()));
-        }
+        QCOMPARE(LabelText(window, "verdict"), verdict);
+        QCOMPARE(LabelText(window, "breakEven"), breakEven);
     }
 
-    void widestRatesShowNoNanOrInfinity()
+    void widestInputsShowNoNanOrInfinity()
     {
-        DetailsWindow window(nullptr, {&RecordHelp});
         fixtures::FieldTexts texts;
         texts.fill(U"99.99");
         texts[8] = U"00";
         texts[9] = U"99";
         texts[12] = U"99999999999.99";
-        window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
-        QStringList shown;
-        for (QLabel* label : window.findChildren<QLabel*>())
-            shown << label->text();
-        for (QTableWidget* table : window.findChildren<QTableWidget*>())
-            for (int r = 0; r < table->rowCount(); ++r)
-                for (int c = 0; c < table->columnCount(); ++c)
-                    shown << table->item(r, c)->text();
-        for (const QString& text : shown) {
-            QVERIFY2(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive), qPrintable(text));
-            QVERIFY2(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(text));
+        for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+            DetailsWindow window(nullptr, {&RecordHelp});
+            window.SetContributions(mode);
+            window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
+            QStringList shown;
+            for (QLabel* label : window.findChildren<QLabel*>())
+                shown << label->text();
+            for (QTableView* table : window.findChildren<QTableView*>())
+                for (int r = 0; r < table->model()->rowCount(); ++r)
+                    for (int c = 0; c < table->model()->columnCount(); ++c)
+                        shown << table->model()->index(r, c).data().toString();
+            for (int page = 1; page < 3; ++page)
+                ShowPage(window, page);
+            for (QChartView* chart : window.findChildren<QChartView*>())
+                shown << ChartTexts(chart);
+            for (const QString& text : shown) {
+                QVERIFY2(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive), qPrintable(text));
+                QVERIFY2(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(text));
+            }
         }
     }
 
-    void copyGivesTheTablesAsShown()
+    void followsALaterSnapshot()
     {
         DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
-        QGuiApplication::clipboard()->clear();
-        QPushButton* copyRates = ButtonIn(window.findChild<QWidget*>(QStringLiteral("acrossRatesPage")), "copy");
-        QVERIFY(copyRates);
-        copyRates->click();
-        const QStringList rates = QGuiApplication::clipboard()->text().split(u'\n');
-        // The contributions, the header, 51 rows, the empty rest after the last line feed.
-        QCOMPARE(rates.size(), 1 + 1 + 51 + 1);
-        QCOMPARE(rates[0], QStringLiteral("One contribution"));
-        QCOMPARE(rates[1], QStringLiteral("Federal rate at retirement\tOrdinary IRA\tRoth IRA"));
-        QCOMPARE(rates[2], QStringLiteral("0.00 %\t$186,966.88\t$171,699.75"));
-        QCOMPARE(rates[30], QStringLiteral("28.00 %\t$140,813.98\t$171,699.75"));
-        QCOMPARE(rates[53], QString());
-
-        QPushButton* copyYears = ButtonIn(window.findChild<QWidget*>(QStringLiteral("yearsPages")), "copy");
-        QVERIFY(copyYears);
-        copyYears->click();
-        const QStringList years = QGuiApplication::clipboard()->text().split(u'\n');
-        QCOMPARE(years.size(), 1 + 1 + 30 + 1);
-        QCOMPARE(years[0], QStringLiteral("One contribution"));
-        QCOMPARE(years[1], QStringLiteral("Age\tIRA total\tTax on it\tTax saving invested\tOrdinary IRA comparable "
-                                          "value\tRoth IRA total"));
-        QCOMPARE(years[2], QStringLiteral("36\t$2,320.00\t$716.42\t$862.51\t$2,466.09\t$2,320.00"));
-        QCOMPARE(years[31], QStringLiteral("65\t$171,699.75\t$53,020.88\t$22,135.11\t$140,813.98\t$171,699.75"));
+        // Twice the amount: every money figure doubles.
+        window.ShowSnapshot(fixtures::SnapshotWith({{12, U"       4000.00"}}, fixtures::UnitedStates()));
+        QCOMPARE(LabelText(window, "input13"), QStringLiteral("$4,000.00"));
+        QVERIFY2(LabelText(window, "verdict").contains(QStringLiteral("$61,771.54 (21.93 %)")),
+                 qPrintable(LabelText(window, "verdict")));
+        QCOMPARE(Cell(window, "yearsTable", 29, 3), QStringLiteral("$281,627.97"));
+        // Then nothing to compare, and back.
+        window.ShowSnapshot(fixtures::SnapshotWith({{9, U"35"}}, fixtures::UnitedStates()));
+        QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("yearsPages"))->currentIndex(), 1);
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("yearsPages"))->currentIndex(), 0);
+        QVERIFY(Shown(window, "verdict"));
+        QVERIFY(!Shown(window, "nothingToCompare"));
+        QCOMPARE(window.YearsTable().Rows.size(), std::size_t{30});
     }
 
-    void germanFormats()
+    void placementBesideTheMainWindow_data()
     {
-        DetailsWindow window(nullptr, {&RecordHelp});
-        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::Deutschmark()));
-        QCOMPARE(LabelText(window, "input1"), QStringLiteral("36,00 %"));
-        QCOMPARE(LabelText(window, "verdict"),
-                 QStringLiteral("The Roth IRA comes out ahead: its comparable value is 30.885,77 DM (21,93 %) more "
-                                "than the ordinary IRA's."));
-        QVERIFY(LabelText(window, "breakEven").contains(QStringLiteral("12,89 %")));
-        QVERIFY(LabelText(window, "breakEven").contains(QStringLiteral("9,26 %")));
-        QVERIFY(LabelText(window, "breakEven").contains(QStringLiteral("18,74 points")));
-        QCOMPARE(Cell(window, "treatments", 1, 1), QStringLiteral("160.752,77 DM"));
-        QCOMPARE(Cell(window, "treatments", 2, 0), QStringLiteral("-30.885,77 DM"));
-        QCOMPARE(Row(window, "ratesTable", 28), Strings({"28,00 %", "140.813,98 DM", "171.699,75 DM"}));
-        QCOMPARE(Row(window, "yearsTable", 0).at(1), QStringLiteral("2.320,00 DM"));
+        QTest::addColumn<std::vector<QRect>>("screens");
+        QTest::addColumn<QPoint>("mainWindow");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("expected");  // (-1, -1): where it covers the fewest controls
+        const std::vector<QRect> wide{QRect(0, 0, 1920, 1080)};
+        // Centred, as the window manager puts it: 645 pixels on either side.
+        QTest::newRow("1920 right") << wide << QPoint(645, 323) << QSize(640, 740) << QPoint(1275, 323);
+        QTest::newRow("1920 low window lined up with the screen's bottom")
+            << wide << QPoint(645, 600) << QSize(640, 740) << QPoint(1275, 340);
+        QTest::newRow("1920 left when the right is full")
+            << wide << QPoint(1200, 323) << QSize(640, 740) << QPoint(560, 323);
+        QTest::newRow("1920 below when neither side has room")
+            << wide << QPoint(645, 0) << QSize(1000, 600) << QPoint(645, 433);
+        // No room beside: the fewest controls covered.
+        QTest::newRow("1366") << std::vector<QRect>{QRect(0, 0, 1366, 768)} << QPoint(368, 155) << QSize(587, 715)
+                              << QPoint(-1, -1);
+        QTest::newRow("1024") << std::vector<QRect>{QRect(0, 0, 1024, 768)} << QPoint(197, 155) << QSize(587, 715)
+                              << QPoint(-1, -1);
+        // A second screen to the left: the window stays on the main window's screen.
+        const std::vector<QRect> two{QRect(-1920, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
+        QTest::newRow("second screen, main window on the right one")
+            << two << QPoint(0, 323) << QSize(640, 740) << QPoint(630, 323);
+        QTest::newRow("second screen, main window at the left one's right edge")
+            << two << QPoint(-630, 323) << QSize(640, 740) << QPoint(-1270, 323);
     }
 
-    void helpTopic()
+    void placementBesideTheMainWindow()
+    {
+        QFETCH(std::vector<QRect>, screens);
+        QFETCH(QPoint, mainWindow);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, expected);
+        const MainWindow main = MainWindowAt(mainWindow);
+        const details::PlacementScene scene{screens, main.Frame, main.Controls};
+        const QPoint placed = details::PlaceBeside(scene, window);
+        const QRect frame(placed, window);
+        const QRect screen = details::ScreenOf(screens, main.Frame);
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2").arg(placed.x()).arg(placed.y())));
+        if (expected != QPoint(-1, -1)) {
+            QCOMPARE(placed, expected);
+            QVERIFY(!frame.intersects(main.Frame));
+            return;
+        }
+        // Every position on the screen, one by one: none covers fewer controls.
+        int fewest = 1000;
+        for (int x = screen.left(); x + window.width() <= screen.right() + 1; ++x)
+            for (int y = screen.top(); y + window.height() <= screen.bottom() + 1; ++y)
+                fewest = std::min(fewest, Covered(QRect(QPoint(x, y), window), main.Controls));
+        QCOMPARE(Covered(frame, main.Controls), fewest);
+        if (screen.width() == 1366)
+            QVERIFY(!frame.intersects(main.Compute));
+    }
+
+    void everyPageFitsWithItsButtons_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<analysis::Contributions>("mode");
+        // The screen less a frame of 1 + 1 by 20 + 5 pixels.
+        QTest::newRow("1920x1080") << QSize(1918, 1055) << analysis::Contributions::Once;
+        QTest::newRow("1920x1080 every year") << QSize(1918, 1055) << analysis::Contributions::EveryYear;
+        QTest::newRow("1366x768") << QSize(1364, 743) << analysis::Contributions::Once;
+        QTest::newRow("1366x768 every year") << QSize(1364, 743) << analysis::Contributions::EveryYear;
+    }
+
+    void everyPageFitsWithItsButtons()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(analysis::Contributions, mode);
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(mode);
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.FitInto(screen);
+        QVERIFY(window.width() <= screen.width() && window.height() <= screen.height());
+        // Narrow enough for the room beside a centred main window at 1920 (645 pixels).
+        QVERIFY2(window.width() + 2 <= 645, qPrintable(QString::number(window.width())));
+        for (int page = 0; page < 3; ++page) {
+            ShowPage(window, page);
+            auto* scroll =
+                qobject_cast<QScrollArea*>(window.findChild<QTabWidget*>(QStringLiteral("tabs"))->currentWidget());
+            QVERIFY(scroll);
+            QTRY_VERIFY2(scroll->verticalScrollBar()->maximum() == 0,
+                         qPrintable(QStringLiteral("page %1 of %2x%3 scrolls by %4")
+                                        .arg(page)
+                                        .arg(window.width())
+                                        .arg(window.height())
+                                        .arg(scroll->verticalScrollBar()->maximum())));
+            QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+            for (const char* name : {"copy", "help", "close"}) {
+                QPushButton* button = Button(window, name);
+                QVERIFY(button->isVisible());
+                QVERIFY(window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())));
+                QVERIFY(!scroll->isAncestorOf(button));
+            }
+            QCOMPARE(Button(window, "save")->isVisible(), page != 0);
+        }
+    }
+
+    void axisLabelsAreNeverElided_data()
+    {
+        QTest::addColumn<fixtures::FieldTexts>("texts");
+        QTest::addColumn<int>("points");
+        QTest::newRow("defaults") << fixtures::DefaultFieldTexts() << 0;
+        QTest::newRow("defaults at 12 points") << fixtures::DefaultFieldTexts() << 12;
+        fixtures::FieldTexts widest;
+        widest.fill(U"99.99");
+        widest[8] = U"00";
+        widest[9] = U"99";
+        widest[12] = U"99999999999.99";
+        QTest::newRow("widest at 12 points") << widest << 12;
+    }
+
+    void axisLabelsAreNeverElided()
+    {
+        QFETCH(fixtures::FieldTexts, texts);
+        QFETCH(int, points);
+        if (points > 0) {
+            QFont font = QApplication::font();
+            font.setPointSize(points);
+            QApplication::setFont(font);
+        }
+        for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+            DetailsWindow window(nullptr, {&RecordHelp});
+            window.SetContributions(mode);
+            window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
+            window.show();
+            window.FitInto(QSize(1364, 743));
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            for (int page = 1; page < 3; ++page) {
+                ShowPage(window, page);
+                auto* chart = window.findChild<QChartView*>(page == 1 ? QStringLiteral("ratesChart")
+                                                                      : QStringLiteral("yearsChart"));
+                QTRY_VERIFY(chart->isVisible() && chart->chart()->plotArea().height() > 0);
+                QCoreApplication::processEvents();
+                const QStringList shown = ChartTexts(chart);
+                for (const QString& text : shown) {
+                    QVERIFY2(!text.contains(QStringLiteral("...")) && !text.contains(u'\u2026'), qPrintable(text));
+                    // Money ticks carry no cents.
+                    static const QRegularExpression cents(QStringLiteral("\\d\\.\\d\\d(?![\\dE])"));
+                    QVERIFY2(!(text.startsWith(u'$') && text.contains(cents)), qPrintable(text));
+                }
+                int moneyTicks = 0;
+                for (const QString& text : shown)
+                    moneyTicks += text.startsWith(u'$') ? 1 : 0;
+                QVERIFY2(moneyTicks >= 3, qPrintable(shown.join(u'|')));
+                QVERIFY(shown.contains(QStringLiteral("Comparable value")));
+            }
+        }
+    }
+
+    void moneyTicks_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("the rates chart") << 104551.0 << 186966.88 << 7
+                                         << Strings({"$100,000", "$120,000", "$140,000", "$160,000", "$180,000",
+                                                     "$200,000"});
+        QTest::newRow("fewer ticks, not shorter")
+            << 104551.0 << 186966.88 << 4 << Strings({"$100,000", "$150,000", "$200,000"});
+        QTest::newRow("from zero") << 0.0 << 171699.75 << 6
+                                   << Strings({"$0", "$50,000", "$100,000", "$150,000", "$200,000"});
+        QTest::newRow("below zero") << -2320.0 << 0.0 << 4 << Strings({"($3,000)", "($2,000)", "($1,000)", "$0"});
+        QTest::newRow("a flat line") << 2000.0 << 2000.0 << 5 << Strings({"$1,999", "$2,000", "$2,001"});
+        // Cents only: a unit either side.
+        QTest::newRow("cents only") << 0.0 << 0.02 << 5 << Strings({"($1)", "$0", "$1", "$2"});
+        QTest::newRow("huge") << 1.0e57 << 1.79999999999999998e58 << 5
+                              << Strings({"$0", "$5E57", "$1E58", "$1.5E58", "$2E58"});
+    }
+
+    void moneyTicks()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(int, most);
+        QFETCH(QStringList, labels);
+        QStringList shown;
+        for (const double tick : details::MoneyTicks(low, high, most))
+            shown << details::AxisMoneyText(tick, fixtures::UnitedStates());
+        QCOMPARE(shown, labels);
+        QCOMPARE(details::AxisMoneyText(200000.0, fixtures::Deutschmark()), QStringLiteral("200.000 DM"));
+    }
+
+    void chartColoursKeepTheirMeaningAndContrast()
+    {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x31, 0x36, 0x3b));
+        dark.setColor(QPalette::Base, QColor(0x23, 0x26, 0x29));
+        dark.setColor(QPalette::Text, QColor(0xef, 0xf0, 0xf1));
+        dark.setColor(QPalette::WindowText, QColor(0xef, 0xf0, 0xf1));
+        QPalette light;
+        light.setColor(QPalette::Window, QColor(0xf6, 0xf2, 0xe6));
+        light.setColor(QPalette::Base, QColor(0xff, 0xfb, 0xf0));
+        light.setColor(QPalette::Text, QColor(0x20, 0x20, 0x20));
+        const QPalette palettes[3] = {QApplication::palette(), dark, light};
+        // The colour of each legend name, in each palette; with and without a break-even.
+        std::map<QString, std::set<int>> hues;
+        for (const QPalette& palette : palettes)
+            for (const auto& texts : {fixtures::DefaultFieldTexts(), With({{5, U"50.00"}})}) {
+                DetailsWindow window(nullptr, {&RecordHelp});
+                window.setPalette(palette);
+                window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
+                ShowPage(window, 1);
+                ShowPage(window, 2);
+                for (QChartView* view : window.findChildren<QChartView*>()) {
+                    const QColor background = view->chart()->backgroundBrush().color();
+                    QCOMPARE(background, palette.color(QPalette::Base));
+                    for (QAbstractSeries* series : view->chart()->series()) {
+                        const QColor color = static_cast<QLineSeries*>(series)->pen().color();
+                        QVERIFY2(details::ContrastRatio(color, background) >= 3.0,
+                                 qPrintable(series->name() + u' ' + color.name()));
+                        // The meaning: the name without its figure ("Your rate (28.00 %)").
+                        static const QRegularExpression figure(QStringLiteral("[(\\d].*"));
+                        hues[QString(series->name()).remove(figure).trimmed()].insert(color.hslHue());
+                    }
+                }
+            }
+        // One hue for each (within what rounding to 8 bits leaves of it), and each meaning
+        // its own, well apart from the others'.
+        for (const auto& [name, seen] : hues)
+            QVERIFY2(*seen.rbegin() - *seen.begin() <= 6,
+                     qPrintable(name + QStringLiteral(" %1 to %2").arg(*seen.begin()).arg(*seen.rbegin())));
+        for (const auto& [a, seenA] : hues)
+            for (const auto& [b, seenB] : hues)
+                if (a != b) {
+                    const int apart = std::abs(*seenA.begin() - *seenB.begin());
+                    QVERIFY2(std::min(apart, 360 - apart) >= 30, qPrintable(a + u' ' + b));
+                }
+        // The rates chart: the lines and the marks of the break-even and of the rate entered.
+        for (const char* meaning : {"Ordinary IRA", "Roth IRA", "Break-even", "Your rate", "Roth IRA ahead from"})
+            QVERIFY2(hues.count(QLatin1String(meaning)), meaning);
+    }
+
+    void aScreenReaderHearsTheInputsAndTheRows()
     {
         DetailsWindow window(nullptr, {&RecordHelp});
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::pair<const char*, const char*> inputs[] = {
+            {"input1", "Federal income tax now: 36.00 %"},
+            {"input2", "Federal income tax at retirement: 28.00 %"},
+            {"input7", "State capital gains tax now: 4.00 %"},
+            {"input9", "Age now: 35"},
+            {"input10", "Retirement age: 65"},
+            {"input12", "Dividend return per year: 2.00 %"},
+            {"input13", "Amount: $2,000.00"},
+        };
+        for (const auto& [name, heard] : inputs)
+            QCOMPARE(window.findChild<QLabel*>(QLatin1String(name))->accessibleName(), QString::fromUtf8(heard));
+        QAccessibleInterface* self = QAccessible::queryAccessibleInterface(&window);
+        QVERIFY(self);
+        QCOMPARE(self->role(), QAccessible::Dialog);
+        // The rows are headed by the rate and the age.
+        ShowPage(window, 1);
+        QAccessibleInterface* rates = QAccessible::queryAccessibleInterface(Table(window, "ratesTable"));
+        QVERIFY(rates && rates->tableInterface());
+        QCOMPARE(rates->tableInterface()->rowCount(), 51);
+        QCOMPARE(Table(window, "ratesTable")->verticalHeader()->isVisible(), true);
+        QCOMPARE(RowHeader(window, "yearsTable", 0), QStringLiteral("36"));
+        QCOMPARE(Table(window, "yearsTable")->model()->headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("IRA total"));
+    }
+
+    void tabReachesEverySentenceAndNothingInvisible()
+    {
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window.show();
+        window.FitInto(QSize(1364, 743));
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_F1);
-        QCOMPARE(g_helpRequests, std::vector<std::int32_t>{410});
-        window.findChild<QPushButton*>(QStringLiteral("help"))->click();
-        QCOMPARE(g_helpRequests, (std::vector<std::int32_t>{410, 410}));
+        QStringList stops;
+        for (int i = 0; i < 40; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QVERIFY2(focus->isVisible(), focus->metaObject()->className());
+            QVERIFY2(!qobject_cast<QScrollArea*>(focus), qPrintable(focus->objectName()));
+            if (stops.contains(focus->objectName()) && focus->objectName() == stops.front())
+                break;
+            stops << focus->objectName();
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        for (const char* name :
+             {"verdict", "breakEven", "rothAhead", "treatments", "lowestTreatment", "copy", "help", "close"})
+            QVERIFY2(stops.contains(QLatin1String(name)), qPrintable(stops.join(u' ')));
+        // The verdict comes before the break-even, and both before the buttons.
+        QVERIFY(stops.indexOf(QStringLiteral("verdict")) < stops.indexOf(QStringLiteral("breakEven")));
+        QVERIFY(stops.indexOf(QStringLiteral("breakEven")) < stops.indexOf(QStringLiteral("copy")));
+    }
+
+    void copyGivesTheSelectedRowsOrTheWholeTable()
+    {
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window.show();
+        window.FitInto(QSize(1364, 743));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ShowPage(window, 1);
+        QTableView* rates = Table(window, "ratesTable");
+        QTRY_VERIFY(rates->isVisible());
+        // A click on the row of 1 %, Shift+Down to 2 %, Ctrl+C.
+        QTest::mouseClick(rates->viewport(), Qt::LeftButton, {},
+                          rates->visualRect(rates->model()->index(1, 0)).center());
+        QTest::keyClick(rates, Qt::Key_Down, Qt::ShiftModifier);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(rates, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("One contribution of $2,000.00 at age 35\n"
+                                "Federal rate at retirement\tOrdinary IRA\tRoth IRA\n"
+                                "1.00 %\t$185,318.56\t$171,699.75\n"
+                                "2.00 %\t$183,670.24\t$171,699.75\n"));
+        // The button: the whole table.
+        Button(window, "copy")->click();
+        const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+        QCOMPARE(lines.size(), 1 + 1 + 51 + 1);  // title, header, 51 rows, the rest after the last line feed
+        QCOMPARE(lines[2], QStringLiteral("0.00 %\t$186,966.88\t$171,699.75"));
+        QCOMPARE(lines[30], QStringLiteral("28.00 %\t$140,813.98\t$171,699.75"));
+
+        // The Summary's table too, with the choice in its title.
+        window.findChild<QRadioButton*>(QStringLiteral("everyYear"))->click();
+        ShowPage(window, 0);
+        Button(window, "copy")->click();
+        const QStringList summary = QGuiApplication::clipboard()->text().split(u'\n');
+        QCOMPARE(summary[0], QStringLiteral("$2,000.00 every year at ages 35 to 64"));
+        QCOMPARE(summary[1], QStringLiteral("\tTaxed every year\tGains deferred\tSaving spent"));
+        QVERIFY2(summary[3].startsWith(QStringLiteral("Ordinary IRA comparable value\t$1,052,201.79\t$1,168,544.67")),
+                 qPrintable(summary[3]));
+    }
+
+    void laterOpeningsKeepWhereTheUserPutIt()
+    {
+        QWidget owner;
+        owner.setGeometry(200, 100, 630, 433);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QPoint first;
+        QSize lastSize;
+        {
+            DetailsWindow window(&owner, {&RecordHelp});
+            window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            first = window.pos();
+            window.move(first + QPoint(40, 30));
+            window.resize(window.width() + 20, window.height() - 10);
+            lastSize = window.size();
+            QTRY_COMPARE(window.pos(), first + QPoint(40, 30));
+            window.close();
+        }
+        DetailsWindow again(&owner, {&RecordHelp});
+        again.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.pos(), first + QPoint(40, 30));
+        QCOMPARE(again.size(), lastSize);
+    }
+
+    void theMainWindowsShortcutsWorkFromHere()
+    {
+        QWidget owner;
+        int copies = 0;
+        auto* copyResults = new QAction(QStringLiteral("Copy Results"), &owner);
+        copyResults->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+        owner.addAction(copyResults);
+        connect(copyResults, &QAction::triggered, this, [&] { ++copies; });
+        owner.show();
+        auto* window = new DetailsWindow(&owner, {&RecordHelp});
+        window->ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(copies, 1);
+    }
+
+    void helpShowsThePageInView()
+    {
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (int page = 0; page < 3; ++page) {
+            ShowPage(window, page);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_F1);
+            Button(window, "help")->click();
+        }
+        QCOMPARE(g_helpRequests, (std::vector<std::int32_t>{411, 411, 412, 412, 413, 413}));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Comparison Details \u2014 Tallimer"));
+    }
+
+    void germanFormats()
+    {
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::Deutschmark()));
+        QCOMPARE(LabelText(window, "input1"), QStringLiteral("36,00 %"));
+        QCOMPARE(LabelText(window, "input13"), QStringLiteral("2.000,00 DM"));
+        QCOMPARE(LabelText(window, "verdict"),
+                 QStringLiteral("The Roth IRA comes out ahead: its comparable value is 30.885,77 DM (21,93 %) more "
+                                "than the ordinary IRA's."));
+        QVERIFY(LabelText(window, "breakEven").contains(QStringLiteral("12,89 %")));
+        QVERIFY(LabelText(window, "breakEven").contains(QStringLiteral("9,26 %")));
+        QVERIFY(LabelText(window, "breakEven").contains(QStringLiteral("18,74 percentage points")));
+        QCOMPARE(Cell(window, "treatments", 1, 1), QStringLiteral("160.752,77 DM"));
+        QCOMPARE(Cell(window, "treatments", 2, 0), QStringLiteral("-30.885,77 DM"));
+        QCOMPARE(Row(window, "ratesTable", 28), Strings({"28,00 %", "140.813,98 DM", "171.699,75 DM"}));
+        QCOMPARE(Cell(window, "yearsTable", 0, 0), QStringLiteral("2.320,00 DM"));
     }
 
     void chartsArePairedWithTheirTables()
     {
         DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         auto* rates = window.findChild<QChartView*>(QStringLiteral("ratesChart"));
         QVERIFY(rates);
@@ -312,34 +836,23 @@ private slots:
                  QStringLiteral("The two lines cross at the break-even federal rate of 9.26 %. The ordinary IRA goes "
                                 "from $186,966.88 at 0 % to $104,551.00 at 50 %; the Roth IRA stays at $171,699.75. "
                                 "The table below holds the same figures."));
-        // Two lines and the two marks.
+        // Two lines and the two marks, drawn once the page is in view.
+        ShowPage(window, 1);
         QCOMPARE(rates->chart()->series().size(), 4);
         auto* years = window.findChild<QChartView*>(QStringLiteral("yearsChart"));
         QVERIFY(years->accessibleDescription().contains(QStringLiteral("$2,466.09 to $140,813.98")));
-        QCOMPARE(years->chart()->series().size(), 2);
-        // Every table has its column headers and a name.
-        for (QTableWidget* table : window.findChildren<QTableWidget*>()) {
-            QVERIFY(!table->accessibleName().isEmpty());
-            for (int c = 0; c < table->columnCount(); ++c)
-                QVERIFY(table->horizontalHeaderItem(c) && !table->horizontalHeaderItem(c)->text().isEmpty());
-            QVERIFY(!table->tabKeyNavigation());
-        }
-    }
-
-    void darkPaletteGivesADarkChart()
-    {
-        DetailsWindow window(nullptr, {&RecordHelp});
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
-        dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
-        dark.setColor(QPalette::Text, Qt::white);
-        dark.setColor(QPalette::WindowText, Qt::white);
-        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
-        auto* rates = window.findChild<QChartView*>(QStringLiteral("ratesChart"));
-        QCOMPARE(rates->chart()->theme(), QChart::ChartThemeLight);
-        window.setPalette(dark);
-        QCOMPARE(rates->chart()->theme(), QChart::ChartThemeDark);
-        QCOMPARE(rates->chart()->backgroundBrush().color(), QColor(0x18, 0x18, 0x18));
+        QVERIFY(years->accessibleDescription().contains(QStringLiteral("The Roth IRA leads from age 42 on.")));
+        // Two lines and the mark of the age from which the Roth IRA leads.
+        ShowPage(window, 2);
+        QCOMPARE(years->chart()->series().size(), 3);
+        QCOMPARE(years->chart()->series().back()->name(), QStringLiteral("Roth IRA ahead from 42"));
+        // A rate beyond the chart is said beside it.
+        window.ShowSnapshot(fixtures::SnapshotWith({{1, U"62.00"}}, fixtures::UnitedStates()));
+        ShowPage(window, 1);
+        QVERIFY2(LabelText(window, "ratesNote")
+                     .endsWith(QStringLiteral(" Your federal rate at retirement (62.00 %) lies beyond the chart.")),
+                 qPrintable(LabelText(window, "ratesNote")));
+        QCOMPARE(rates->chart()->series().size(), 3);
     }
 };
 

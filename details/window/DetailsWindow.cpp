@@ -1,93 +1,121 @@
 #include "details/window/DetailsWindow.h"
 
 #include <QApplication>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineSeries>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
-#include <QStyle>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
+#include "details/window/Charts.h"
 #include "details/window/CsvFile.h"
+#include "details/window/DetailsText.h"
+#include "details/window/Placement.h"
 
 namespace details {
 
 namespace {
 
 using analysis::BreakEvenKind;
-using analysis::Leader;
+using analysis::NothingToCompare;
 
-// The thirteen inputs by field: MaskEdit1 .. MaskEdit13.
-struct InputCaption {
-    const char* name;
-    bool percent;
-};
-constexpr InputCaption kInputs[13] = {
-    {"Federal income tax now", true},
-    {"Federal income tax at retirement", true},
-    {"Federal capital gains tax now", true},
-    {"Federal capital gains tax at retirement", true},
-    {"State income tax now", true},
-    {"State income tax at retirement", true},
-    {"State capital gains tax now", true},
-    {"State capital gains tax at retirement", true},
-    {"Age now", false},
-    {"Retirement age", false},
-    {"Capital gains return per year", true},
-    {"Dividend return per year", true},
-    {"Amount", false},
-};
+// Where the user last left the window during this run: a later opening comes back there.
+std::optional<QRect> g_lastGeometry;
+// The choice is kept between openings too.
+analysis::Contributions g_lastMode = analysis::Contributions::Once;
 
-QLabel* Sentence(QWidget* parent, const char* objectName)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setWordWrap(true);
-    // Selectable by keyboard, so that Tab reaches each sentence and a screen reader reads it.
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QLabel* Heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-// A table whose columns fit their contents and share out what width is left, so that it
-// neither cuts a figure off nor leaves an empty strip beside it.
-class FittedTable final : public QTableWidget {
+// A sentence the keyboard reaches (Tab stops on it and a screen reader reads it whole),
+// with a focus frame while it has the focus.
+class Sentence final : public QLabel {
 public:
-    using QTableWidget::QTableWidget;
+    Sentence(QWidget* parent, const char* objectName) : QLabel(parent)
+    {
+        setObjectName(QLatin1String(objectName));
+        setWordWrap(true);
+        setTextFormat(Qt::PlainText);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setFocusPolicy(Qt::StrongFocus);
+        setContentsMargins(2, 1, 2, 1);
+    }
 
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
+// A table view whose Ctrl+C copies the selected rows (the window says how).
+class FigureView final : public QTableView {
+public:
+    FigureView(QWidget* parent, const char* objectName, const QString& accessibleName, FigureModel* model)
+        : QTableView(parent)
+    {
+        setObjectName(QLatin1String(objectName));
+        setAccessibleName(accessibleName);
+        setModel(model);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        // A click selects a row, Shift+click and Shift+arrows extend it.
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // Tab leaves the table; the arrow keys move inside it.
+        setTabKeyNavigation(false);
+        setWordWrap(false);
+        setCornerButtonEnabled(false);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setHighlightSections(false);
+        FitRows();
+        // Fitted when seen: a table on a page out of view waits until it is shown.
+        connect(model, &QAbstractItemModel::modelReset, this, &FigureView::FitWhenShown);
+        connect(model, &QAbstractItemModel::dataChanged, this, &FigureView::FitWhenShown);
+    }
+
+    void FitWhenShown()
+    {
+        m_fitted = false;
+        if (isVisible())
+            FitColumns();
+    }
+
+    // Columns as wide as their contents, sharing out what width is left, so that a table
+    // neither cuts a figure off nor leaves an empty strip beside it.
     void FitColumns()
     {
+        m_fitted = true;
         resizeColumnsToContents();
-        const int columns = columnCount();
+        const int columns = model()->columnCount();
         if (columns == 0)
             return;
         int used = 0;
@@ -100,384 +128,292 @@ public:
             setColumnWidth(c, columnWidth(c) + spare / columns + (c < spare % columns ? 1 : 0));
     }
 
+    std::function<void()> OnCopy;
+
+    // No taller than its minimum by wish: the page gives it what room is left, and the
+    // window is sized by what each part needs.
+    QSize sizeHint() const override { return {QTableView::sizeHint().width(), minimumHeight()}; }
+
+    // Rows as high as the text needs, at any font and scale.
+    void FitRows() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6); }
+
+    // The height that shows the header and this many rows without scrolling.
+    int HeightFor(int rows) const
+    {
+        return horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize()
+               + 2 * frameWidth() + 2;
+    }
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy) && OnCopy) {
+            OnCopy();
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QTableView::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            FitRows();
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
-        QTableWidget::resizeEvent(event);
+        QTableView::resizeEvent(event);
         FitColumns();
     }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QTableView::showEvent(event);
+        if (!m_fitted)
+            FitColumns();
+    }
+
+private:
+    bool m_fitted = false;
 };
 
-FittedTable* FigureTableWidget(QWidget* parent, const char* objectName, const QString& accessibleName)
-{
-    auto* table = new FittedTable(parent);
-    table->setObjectName(QLatin1String(objectName));
-    table->setAccessibleName(accessibleName);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the table; the arrow keys move inside it.
-    table->setTabKeyNavigation(false);
-    table->verticalHeader()->setVisible(false);
-    // Rows as high as the text needs, at any scale.
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    table->horizontalHeader()->setHighlightSections(false);
-    table->setWordWrap(false);
-    return table;
-}
+// A page's scrolling area, which asks for the whole height of its page at its width: the
+// window is sized so that no page scrolls where the screen allows, and only then scrolls.
+class PageScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
 
-void FillTable(FittedTable* widget, const FigureTable& table, const RegionalSettings& settings)
-{
-    widget->clear();
-    widget->setColumnCount(static_cast<int>(table.Headers.size()));
-    widget->setRowCount(static_cast<int>(table.Rows.size()));
-    widget->setHorizontalHeaderLabels(table.Headers);
-    for (int r = 0; r < widget->rowCount(); ++r) {
-        const std::vector<double>& row = table.Rows[static_cast<std::size_t>(r)];
-        for (int c = 0; c < widget->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(
-                CellText(row[static_cast<std::size_t>(c)], table.Kinds[static_cast<std::size_t>(c)], settings));
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            widget->setItem(r, c, item);
-        }
+    QSize sizeHint() const override
+    {
+        const QWidget* content = widget();
+        if (!content)
+            return QScrollArea::sizeHint();
+        const int width = std::max(viewport()->width(), content->minimumSizeHint().width());
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        return {content->minimumSizeHint().width() + 2 * frameWidth(), height + 2 * frameWidth()};
     }
-    widget->FitColumns();
-}
-
-QString LeaderName(Leader leader)
-{
-    return leader == Leader::Roth ? QStringLiteral("Roth IRA") : QStringLiteral("ordinary IRA");
-}
-
-// Ticks for a money axis: about five steps of 1, 2 or 5 times a power of ten.
-std::vector<double> MoneyTicks(double low, double high)
-{
-    if (high - low < 1.0) {
-        low -= 1.0;
-        high += 1.0;
-    }
-    const double raw = (high - low) / 5.0;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    const double normal = raw / magnitude;
-    const double step = (normal <= 1.0 ? 1.0 : normal <= 2.0 ? 2.0 : normal <= 5.0 ? 5.0 : 10.0) * magnitude;
-    std::vector<double> ticks;
-    for (double tick = std::floor(low / step) * step; tick < high + step * 0.999 && ticks.size() < 20; tick += step)
-        ticks.push_back(tick);
-    return ticks;
-}
-
-bool DarkPalette(const QPalette& palette)
-{
-    return palette.color(QPalette::Window).lightness() < 128;
-}
-
-// A chart of two lines against a money axis, with optional vertical marks.
-struct Line {
-    QString name;
-    std::vector<QPointF> points;
-};
-struct Mark {
-    QString name;
-    double x;
 };
 
-// The palette is the window's: on a change of palette the window hears of it before its
-// children do.
-void DrawLines(QChartView* view, const std::vector<Line>& lines, const std::vector<Mark>& marks, QValueAxis* xAxis,
-               const RegionalSettings& settings, const QPalette& palette)
+QLabel* Heading(const QString& text, QWidget* parent)
 {
-    QChart* chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    chart->setTheme(DarkPalette(palette) ? QChart::ChartThemeDark : QChart::ChartThemeLight);
-    chart->setBackgroundBrush(palette.base());
-    chart->legend()->setLabelColor(palette.color(QPalette::Text));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-
-    double low = 0, high = 0;
-    bool first = true;
-    for (const Line& line : lines)
-        for (const QPointF& p : line.points) {
-            low = first ? p.y() : std::min(low, p.y());
-            high = first ? p.y() : std::max(high, p.y());
-            first = false;
-        }
-    const std::vector<double> ticks = MoneyTicks(low, high);
-    auto* yAxis = new QCategoryAxis;
-    yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    yAxis->setStartValue(ticks.front());
-    for (const double tick : ticks)
-        yAxis->append(MoneyText(tick, settings), tick);
-    yAxis->setRange(ticks.front(), ticks.back());
-    yAxis->setLabelsColor(palette.color(QPalette::Text));
-    xAxis->setLabelsColor(palette.color(QPalette::Text));
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-
-    for (const Line& line : lines) {
-        auto* series = new QLineSeries;
-        series->setName(line.name);
-        for (const QPointF& p : line.points)
-            series->append(p);
-        series->setPointsVisible(line.points.size() < 3);
-        chart->addSeries(series);
-        series->attachAxis(xAxis);
-        series->attachAxis(yAxis);
-        QPen pen = series->pen();
-        pen.setWidthF(2.0);
-        series->setPen(pen);
-    }
-    for (const Mark& mark : marks) {
-        if (mark.x < xAxis->min() || mark.x > xAxis->max())
-            continue;
-        auto* series = new QLineSeries;
-        series->setName(mark.name);
-        series->append(mark.x, ticks.front());
-        series->append(mark.x, ticks.back());
-        chart->addSeries(series);
-        series->attachAxis(xAxis);
-        series->attachAxis(yAxis);
-        QPen pen = series->pen();
-        pen.setStyle(Qt::DashLine);
-        pen.setWidthF(1.5);
-        series->setPen(pen);
-    }
-}
-
-QChartView* ChartView(QWidget* parent, const char* objectName, const QString& accessibleName)
-{
-    auto* chart = new QChart;
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    auto* view = new QChartView(chart, parent);
-    view->setObjectName(QLatin1String(objectName));
-    view->setAccessibleName(accessibleName);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(200);
-    // Tab reaches the chart, so that a screen reader reads its description.
-    view->setFocusPolicy(Qt::TabFocus);
-    return view;
-}
-
-QString FieldText(const std::u32string& text)
-{
-    return QString::fromStdU32String(text).trimmed();
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
 }
 
 }  // namespace
 
-QString VerdictText(const analysis::Analysis& analysis, const RegionalSettings& settings)
-{
-    const analysis::Verdict& verdict = analysis.Verdict;
-    if (verdict.Ahead == Leader::Equal)
-        return QStringLiteral("The two accounts come out equal: both comparable values are %1.")
-            .arg(MoneyText(analysis.Results.RothComparableValue, settings));
-    const QString winner = LeaderName(verdict.Ahead);
-    const QString other = LeaderName(verdict.Ahead == Leader::Roth ? Leader::Ordinary : Leader::Roth);
-    QString by = MoneyText(verdict.Difference, settings);
-    if (verdict.HasFraction)
-        by += QStringLiteral(" (%1)").arg(PercentText(verdict.FractionOfSmaller, settings));
-    return QStringLiteral("The %1 comes out ahead: its comparable value is %2 more than the %3's.")
-        .arg(winner, by, other);
-}
-
-QString BreakEvenText(const analysis::Analysis& analysis, const analysis::AnalysisInputs& inputs,
-                      const RegionalSettings& settings)
-{
-    const analysis::BreakEven& be = analysis.Treatments[0].BreakEven;
-    const QString state = PercentText(inputs.Comparison.StateIncomeRet, settings);
-    const QString entered = PercentText(inputs.Comparison.FedIncomeRet, settings);
-    switch (be.Kind) {
-    case BreakEvenKind::None:
-        return QStringLiteral(
-            "There is no break-even rate: with an amount of zero or less the IRA's total is not positive, and no "
-            "tax rate at retirement brings the two accounts level.");
-    case BreakEvenKind::RothAtAnyFederalRate:
-        return QStringLiteral(
-                   "No federal rate from 0.00 % to 99.99 % brings the two level: the Roth IRA comes out ahead at any "
-                   "federal rate at retirement. They would be level at a combined rate of %1, which the state rate at "
-                   "retirement you entered (%2) already exceeds.")
-            .arg(PercentText(be.Combined, settings), state);
-    case BreakEvenKind::OrdinaryAtAnyFederalRate:
-        return QStringLiteral(
-                   "No federal rate from 0.00 % to 99.99 % brings the two level: the ordinary IRA comes out ahead at "
-                   "any federal rate at retirement. They would be level at a combined rate of %1, a federal rate of %2 "
-                   "at the state rate at retirement you entered (%3).")
-            .arg(PercentText(be.Combined, settings), PercentText(be.Federal, settings), state);
-    case BreakEvenKind::Within:
-        break;
-    }
-    QString text =
-        QStringLiteral("The two accounts come out equal at a combined income tax rate at retirement of %1. With the "
-                       "state rate at retirement you entered (%2), that is a federal rate of %3. ")
-            .arg(PercentText(be.Combined, settings), state, PercentText(be.Federal, settings));
-    const QString points = PercentNumber(std::fabs(be.FederalGap) * 100.0, settings);
-    if (points == PercentNumber(0.0, settings))
-        text += QStringLiteral("Your federal rate at retirement, %1, is that rate.").arg(entered);
-    else
-        text += QStringLiteral("Your federal rate at retirement, %1, lies %2 points %3 it.")
-                    .arg(entered, points, be.FederalGap > 0 ? QStringLiteral("above") : QStringLiteral("below"));
-    text += QStringLiteral(" Above the break-even the Roth IRA comes out ahead, below it the ordinary IRA.");
-    return text;
-}
-
 DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
-    : QWidget(owner, Qt::Window), m_requestHelp(host.RequestHelp), m_host(host)
+    : QDialog(owner), m_requestHelp(host.RequestHelp), m_host(host), m_mode(g_lastMode)
 {
     setObjectName(QStringLiteral("DetailsWindow"));
-    setWindowTitle(QStringLiteral("Comparison Details"));
-    setAccessibleName(QStringLiteral("Comparison Details"));
+    setWindowTitle(QStringLiteral("Comparison Details \u2014 Tallimer"));
+    setModal(false);
+    setSizeGripEnabled(true);
+    // A window of its own beside the main window (minimised and restored on its own), not a
+    // box above it.
+    setWindowFlags(Qt::Window);
 
     auto* layout = new QVBoxLayout(this);
-    // Everything but the buttons scrolls when the window is smaller than it (a small
-    // screen at twice the scale); the buttons stay in reach.
-    auto* content = new QWidget;
-    m_content = content;
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addWidget(BuildInputs());
-    m_tabs = new QTabWidget(content);
+    layout->addWidget(BuildChoice());
+    layout->addWidget(BuildInputs());
+    m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_tabs->addTab(BuildSummary(), QStringLiteral("&Summary"));
-    m_tabs->addTab(BuildAcrossRates(), QStringLiteral("&Across Retirement Rates"));
-    m_tabs->addTab(BuildYears(), QStringLiteral("&Year by Year"));
-    contentLayout->addWidget(m_tabs, 1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("content"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    layout->addWidget(scroll, 1);
+    m_tabs->addTab(Page(BuildSummary(), "summaryPage"), QStringLiteral("&Summary"));
+    m_tabs->addTab(Page(BuildAcrossRates(), "acrossRatesPage"), QStringLiteral("&Across Retirement Rates"));
+    m_tabs->addTab(Page(BuildYears(), "yearsPage"), QStringLiteral("&Year by Year"));
+    layout->addWidget(m_tabs, 1);
 
+    // The buttons stay outside every scrolling area: Copy and Save as CSV… act on the table
+    // of the page in view.
     auto* buttons = new QHBoxLayout;
+    m_copy = new QPushButton(QStringLiteral("&Copy"), this);
+    m_copy->setObjectName(QStringLiteral("copy"));
+    m_save = new QPushButton(QStringLiteral("Sa&ve as CSV\u2026"), this);
+    m_save->setObjectName(QStringLiteral("save"));
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("help"));
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("close"));
+    for (QPushButton* button : {m_copy, m_save, help, close})
+        button->setAutoDefault(false);
+    buttons->addWidget(m_copy);
+    buttons->addWidget(m_save);
     buttons->addStretch(1);
     buttons->addWidget(help);
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
+    connect(m_copy, &QPushButton::clicked, this, [this] { CopyTable(CurrentTable(), false); });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (m_tabs->currentIndex() == 1)
+            SaveTable(m_acrossRates, QStringLiteral("comparison-across-rates.csv"));
+        else if (m_tabs->currentIndex() == 2)
+            SaveTable(m_years, QStringLiteral("comparison-year-by-year.csv"));
+    });
     const auto showHelp = [this] {
         if (m_requestHelp)
-            m_requestHelp(kDetailsHelpTopic);
+            m_requestHelp(HelpTopic());
     };
     connect(help, &QPushButton::clicked, this, showHelp);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        ShowButtons();
+        DrawCharts();
+    });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, showHelp);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    resize(780, 680);
+    // The main window's commands (Copy Results, Comparison Details…) by their keys from
+    // here too.
+    if (owner)
+        for (QAction* action : owner->actions())
+            if (!action->shortcut().isEmpty())
+                addAction(action);
+
+    setTabOrder(m_choice[0], m_choice[1]);
+    ShowButtons();
+}
+
+QWidget* DetailsWindow::BuildChoice()
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("contributionsChoice"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* group = new QButtonGroup(row);
+    const analysis::Contributions modes[2] = {analysis::Contributions::Once, analysis::Contributions::EveryYear};
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto* button = new QRadioButton(ContributionsChoiceText(modes[i]), row);
+        button->setObjectName(i == 0 ? QStringLiteral("once") : QStringLiteral("everyYear"));
+        button->setChecked(modes[i] == m_mode);
+        group->addButton(button);
+        layout->addWidget(button);
+        m_choice[i] = button;
+        connect(button, &QRadioButton::toggled, this, [this, mode = modes[i]](bool on) {
+            if (on)
+                SetContributions(mode);
+        });
+    }
+    layout->addStretch(1);
+    return row;
 }
 
 QWidget* DetailsWindow::BuildInputs()
 {
-    auto* box = new QGroupBox(QStringLiteral("Inputs of the last Compute"), this);
+    // The inputs as the main window groups them: the four tax rates now and at retirement
+    // in two columns, beside them the ages, the amount and the two returns.
+    auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("inputs"));
+    box->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(box);
-    grid->setHorizontalSpacing(12);
-    // Three columns of caption and value, in the order of the fields.
-    for (int i = 0; i < 13; ++i) {
-        auto* caption = new QLabel(QString::fromLatin1(kInputs[i].name) + u':', box);
-        auto* value = new QLabel(box);
-        value->setObjectName(QStringLiteral("input%1").arg(i + 1));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        caption->setBuddy(value);
-        m_inputValues[static_cast<std::size_t>(i)] = value;
-        const int row = i % 5, column = (i / 5) * 2;
-        grid->addWidget(caption, row, column);
-        grid->addWidget(value, row, column + 1);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(Heading(QStringLiteral("Inputs of the last Compute"), box), 0, 0);
+    grid->addWidget(Heading(QStringLiteral("Now"), box), 0, 1, Qt::AlignRight);
+    grid->addWidget(Heading(QStringLiteral("At retirement"), box), 0, 2, Qt::AlignRight);
+    const char* const rateRows[4] = {"Federal income tax", "Federal capital gains tax", "State income tax",
+                                     "State capital gains tax"};
+    const auto value = [&](int input, int row, int column, int span = 1) {
+        auto* label = new QLabel(box);
+        label->setObjectName(QStringLiteral("input%1").arg(input + 1));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(label, row, column, 1, span, Qt::AlignRight);
+        m_inputValues[static_cast<std::size_t>(input)] = label;
+    };
+    for (int r = 0; r < 4; ++r) {
+        grid->addWidget(new QLabel(QString::fromLatin1(rateRows[r]), box), r + 1, 0);
+        value(2 * r, r + 1, 1);
+        value(2 * r + 1, r + 1, 2);
     }
-    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(3, 6);
     grid->setColumnStretch(3, 1);
-    grid->setColumnStretch(5, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Age"), box), 1, 4);
+    value(8, 1, 5);
+    value(9, 1, 6);
+    grid->addWidget(new QLabel(QStringLiteral("Amount"), box), 2, 4);
+    value(12, 2, 5, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Capital gains return"), box), 3, 4);
+    value(10, 3, 5, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Dividend return"), box), 4, 4);
+    value(11, 4, 5, 2);
     return box;
+}
+
+QScrollArea* DetailsWindow::Page(QWidget* content, const char* objectName)
+{
+    auto* scroll = new PageScroll;
+    scroll->setObjectName(QLatin1String(objectName));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The area itself is no Tab stop; what it holds is.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 QWidget* DetailsWindow::BuildSummary()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Heading(QStringLiteral("Which comes out ahead"), page));
-    m_verdict = Sentence(page, "verdict");
-    layout->addWidget(m_verdict);
-    layout->addSpacing(6);
-    layout->addWidget(Heading(QStringLiteral("The break-even tax rate at retirement"), page));
-    m_breakEven = Sentence(page, "breakEven");
-    layout->addWidget(m_breakEven);
-    layout->addSpacing(6);
-    layout->addWidget(Heading(QStringLiteral("How the tax saving is invested"), page));
-    m_treatmentTable = FigureTableWidget(
-        page, "treatments", QStringLiteral("The ordinary IRA under three ways of investing its tax saving"));
-    m_treatmentTable->verticalHeader()->setVisible(true);
-    m_treatmentTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_treatmentTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_treatmentTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    layout->addWidget(m_treatmentTable);
-    const char* explanations[3][2] = {
-        {"taxedEveryYear",
-         "Taxed every year (the main window's figures): the saving goes into a taxable account whose capital gains "
-         "and dividends pay tax every year at today's rates, the harshest choice, because the tax paid each year no "
-         "longer earns."},
-        {"gainsDeferred",
-         "Gains deferred: the saving is held as a buy-and-hold account would hold it, the dividends paying tax each "
-         "year and the capital gains only once, at retirement, at the capital gains rates at retirement, so that "
-         "the tax not yet paid keeps earning until then."},
-        {"savingSpent",
-         "Saving spent: the tax saving is not invested and the ordinary IRA is worth its cash value alone, which "
-         "understates it: a Roth contribution costs you that tax as well, and only investing the saving makes both "
-         "choices cost you the same today."},
-    };
-    for (const auto& explanation : explanations) {
-        QLabel* label = Sentence(page, explanation[0]);
-        label->setText(QString::fromUtf8(explanation[1]));
-        layout->addWidget(label);
-    }
+    m_contributions = new Sentence(page, "contributions");
+    layout->addWidget(m_contributions);
+    m_nothing = new Sentence(page, "nothingToCompare");
+    layout->addWidget(m_nothing);
+
+    m_comparison = new QWidget(page);
+    auto* figures = new QVBoxLayout(m_comparison);
+    figures->setContentsMargins(0, 0, 0, 0);
+    m_verdict = new Sentence(m_comparison, "verdict");
+    figures->addWidget(m_verdict);
+    m_breakEven = new Sentence(m_comparison, "breakEven");
+    figures->addWidget(m_breakEven);
+    m_rothAhead = new Sentence(m_comparison, "rothAhead");
+    figures->addWidget(m_rothAhead);
+    auto* treatments = new FigureView(m_comparison, "treatments",
+                                      QStringLiteral("The ordinary IRA under three ways of investing its tax saving"),
+                                      &m_treatmentsModel);
+    treatments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    treatments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    treatments->OnCopy = [this, treatments] { CopyTable(treatments, true); };
+    m_treatmentTable = treatments;
+    figures->addWidget(treatments);
+    auto* explanations = new Sentence(m_comparison, "treatmentExplanations");
+    const std::array<QString, 3> texts = TreatmentExplanations();
+    explanations->setText(texts[0] + u' ' + texts[1] + u' ' + texts[2]);
+    figures->addWidget(explanations);
+    m_lowest = new Sentence(m_comparison, "lowestTreatment");
+    figures->addWidget(m_lowest);
+    layout->addWidget(m_comparison);
     layout->addStretch(1);
     return page;
-}
-
-QWidget* DetailsWindow::TableButtons(const QString& what, const FigureTable* table, const QString& fileName)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* copy = new QPushButton(QStringLiteral("&Copy"), row);
-    copy->setObjectName(QStringLiteral("copy"));
-    copy->setAccessibleName(QStringLiteral("Copy %1").arg(what));
-    auto* save = new QPushButton(QStringLiteral("Sa&ve as CSV…"), row);
-    save->setObjectName(QStringLiteral("save"));
-    save->setAccessibleName(QStringLiteral("Save %1 as CSV").arg(what));
-    layout->addStretch(1);
-    layout->addWidget(copy);
-    layout->addWidget(save);
-    connect(copy, &QPushButton::clicked, this, [this, table] { CopyTable(*table); });
-    connect(save, &QPushButton::clicked, this, [this, table, fileName] { SaveTable(*table, fileName); });
-    return row;
 }
 
 QWidget* DetailsWindow::BuildAcrossRates()
 {
+    m_ratesPages = new QStackedWidget;
+    m_ratesPages->setObjectName(QStringLiteral("ratesPages"));
     auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("acrossRatesPage"));
     auto* layout = new QVBoxLayout(page);
-    m_ratesNote = Sentence(page, "ratesNote");
+    m_ratesNote = new Sentence(page, "ratesNote");
     layout->addWidget(m_ratesNote);
-    m_ratesChart = ChartView(page, "ratesChart",
-                             QStringLiteral("Chart of the comparable values across federal rates at retirement"));
+    m_ratesChart = new FigureChart(page, QStringLiteral("ratesChart"),
+                                   QStringLiteral("Chart of the comparable values across federal rates at retirement"));
     layout->addWidget(m_ratesChart, 3);
-    m_ratesTable =
-        FigureTableWidget(page, "ratesTable", QStringLiteral("Comparable values across federal rates at retirement"));
-    layout->addWidget(m_ratesTable, 2);
-    layout->addWidget(TableButtons(QStringLiteral("the table across rates"), &m_acrossRates,
-                                   QStringLiteral("comparison-across-rates.csv")));
-    return page;
+    auto* table = new FigureView(page, "ratesTable",
+                                 QStringLiteral("Comparable values across federal rates at retirement"), &m_ratesModel);
+    table->setMinimumHeight(table->HeightFor(4));
+    table->OnCopy = [this, table] { CopyTable(table, true); };
+    m_ratesTable = table;
+    layout->addWidget(table, 2);
+    m_ratesPages->addWidget(page);
+    m_ratesNothing = new Sentence(nullptr, "ratesNothing");
+    m_ratesPages->addWidget(m_ratesNothing);
+    return m_ratesPages;
 }
 
 QWidget* DetailsWindow::BuildYears()
@@ -486,22 +422,17 @@ QWidget* DetailsWindow::BuildYears()
     m_yearsPages->setObjectName(QStringLiteral("yearsPages"));
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    m_yearsChart = ChartView(page, "yearsChart", QStringLiteral("Chart of the comparable values year by year"));
+    m_yearsChart = new FigureChart(page, QStringLiteral("yearsChart"),
+                                   QStringLiteral("Chart of the comparable values year by year"));
     layout->addWidget(m_yearsChart, 3);
-    m_yearsTable = FigureTableWidget(page, "yearsTable", QStringLiteral("The comparison year by year"));
-    layout->addWidget(m_yearsTable, 2);
-    layout->addWidget(TableButtons(QStringLiteral("the table year by year"), &m_years,
-                                   QStringLiteral("comparison-year-by-year.csv")));
+    auto* table = new FigureView(page, "yearsTable", QStringLiteral("The comparison year by year"), &m_yearsModel);
+    table->setMinimumHeight(table->HeightFor(4));
+    table->OnCopy = [this, table] { CopyTable(table, true); };
+    m_yearsTable = table;
+    layout->addWidget(table, 2);
     m_yearsPages->addWidget(page);
-
-    auto* empty = new QWidget;
-    auto* emptyLayout = new QVBoxLayout(empty);
-    QLabel* none = Sentence(empty, "noYears");
-    none->setText(QStringLiteral(
-        "With a retirement age at or below the age now there are no years to show: the money has no time to grow."));
-    emptyLayout->addWidget(none);
-    emptyLayout->addStretch(1);
-    m_yearsPages->addWidget(empty);
+    m_yearsNothing = new Sentence(nullptr, "yearsNothing");
+    m_yearsPages->addWidget(m_yearsNothing);
     return m_yearsPages;
 }
 
@@ -509,232 +440,319 @@ void DetailsWindow::ShowSnapshot(const DetailsSnapshot& snapshot)
 {
     m_snapshot = snapshot;
     m_hasSnapshot = true;
-    m_analysis = analysis::Analyse(snapshot.Inputs);
     ShowInputs();
+    Analyse();
+}
+
+void DetailsWindow::SetContributions(analysis::Contributions mode)
+{
+    g_lastMode = mode;
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    m_choice[mode == analysis::Contributions::Once ? 0 : 1]->setChecked(true);
+    if (m_hasSnapshot)
+        Analyse();
+}
+
+void DetailsWindow::Analyse()
+{
+    m_analysis = analysis::Analyse(m_snapshot.Inputs, m_mode);
     ShowSummary();
     ShowAcrossRates();
     ShowYears();
+    m_ratesChart->setAccessibleDescription(RatesChartDescription(m_analysis, m_snapshot.Settings));
+    m_yearsChart->setAccessibleDescription(YearsChartDescription(m_analysis, m_snapshot.Settings));
+    m_chartDrawn = {false, false};
     DrawCharts();
+    ShowButtons();
 }
 
-void DetailsWindow::showEvent(QShowEvent* event)
+std::int32_t DetailsWindow::HelpTopic() const
 {
-    // Sized once, as it is first shown: only then do the style and the tables give their
-    // final widths.
-    if (!m_fitted) {
-        m_fitted = true;
-        FitToContent();
-        // The keyboard starts on the pages' tabs: the arrow keys and Ctrl+Tab turn the
-        // pages, Tab goes on through the figures.
-        m_tabs->tabBar()->setFocus();
+    switch (m_tabs->currentIndex()) {
+    case 1:
+        return kAcrossRatesHelpTopic;
+    case 2:
+        return kYearsHelpTopic;
+    default:
+        return kSummaryHelpTopic;
     }
-    QWidget::showEvent(event);
-}
-
-void DetailsWindow::FitToContent()
-{
-    // Wide enough for the figures without scrolling, or what the screen has room for.
-    const QMargins margins = layout()->contentsMargins();
-    const QSize content = m_content->minimumSizeHint();
-    const int buttons = findChild<QPushButton*>(QStringLiteral("close"))->sizeHint().height() + layout()->spacing();
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int width = std::max(780, content.width() + margins.left() + margins.right() + scrollBar);
-    // The wrapped sentences' height at that width.
-    const int contentWidth = width - margins.left() - margins.right() - scrollBar;
-    const int contentHeight =
-        m_content->hasHeightForWidth() ? m_content->heightForWidth(contentWidth) : content.height();
-    QSize size(width, std::max(680, contentHeight + margins.top() + margins.bottom() + buttons));
-    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize() * 9 / 10);
-    resize(size);
 }
 
 void DetailsWindow::ShowInputs()
 {
-    for (int i = 0; i < 13; ++i) {
-        QString text = FieldText(m_snapshot.FieldTexts[static_cast<std::size_t>(i)]);
-        if (kInputs[i].percent)
-            text += QStringLiteral(" %");
-        QLabel* value = m_inputValues[static_cast<std::size_t>(i)];
-        value->setText(text);
-        value->setAccessibleName(QString::fromLatin1(kInputs[i].name));
+    const std::array<InputText, 13> texts = InputTexts(m_snapshot);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        m_inputValues[i]->setText(texts[i].Value);
+        // Heard as caption and value, as a sighted reader takes them in.
+        m_inputValues[i]->setAccessibleName(texts[i].Caption + QStringLiteral(": ") + texts[i].Value);
     }
 }
 
 void DetailsWindow::ShowSummary()
 {
     const RegionalSettings& settings = m_snapshot.Settings;
+    const analysis::AnalysisInputs& inputs = m_snapshot.Inputs;
+    const QString nothing = NothingToCompareText(m_analysis, inputs, settings);
+    m_nothing->setText(nothing);
+    m_nothing->setVisible(!nothing.isEmpty());
+    m_contributions->setText(ContributionsText(m_analysis, inputs, settings));
+    m_contributions->setVisible(nothing.isEmpty());
+    m_comparison->setVisible(nothing.isEmpty());
+    m_treatmentsModel.SetTable(TreatmentsShown(m_analysis, settings));
+    if (!nothing.isEmpty())
+        return;
     m_verdict->setText(VerdictText(m_analysis, settings));
-    m_breakEven->setText(BreakEvenText(m_analysis, m_snapshot.Inputs, settings));
-
-    // The treatments side by side: one column each, a row per figure.
-    static const char* const kNames[3] = {"Taxed every year", "Gains deferred", "Saving spent"};
-    static const char* const kRows[5] = {"Tax saving at retirement", "Ordinary IRA comparable value",
-                                         "Ordinary IRA less Roth IRA", "Break-even combined rate",
-                                         "Break-even federal rate"};
-    m_treatmentTable->clear();
-    m_treatmentTable->setColumnCount(3);
-    m_treatmentTable->setRowCount(5);
-    QStringList headers, rows;
-    for (const char* name : kNames)
-        headers << QString::fromLatin1(name);
-    for (const char* row : kRows)
-        rows << QString::fromLatin1(row);
-    m_treatmentTable->setHorizontalHeaderLabels(headers);
-    m_treatmentTable->setVerticalHeaderLabels(rows);
-    for (int c = 0; c < 3; ++c) {
-        const analysis::Treatment& t = m_analysis.Treatments[static_cast<std::size_t>(c)];
-        QString combined, federal;
-        switch (t.BreakEven.Kind) {
-        case BreakEvenKind::None:
-            combined = federal = QStringLiteral("none");
-            break;
-        case BreakEvenKind::Within:
-            combined = PercentText(t.BreakEven.Combined, settings);
-            federal = PercentText(t.BreakEven.Federal, settings);
-            break;
-        case BreakEvenKind::RothAtAnyFederalRate:
-            combined = PercentText(t.BreakEven.Combined, settings);
-            federal = QStringLiteral("none (Roth IRA ahead)");
-            break;
-        case BreakEvenKind::OrdinaryAtAnyFederalRate:
-            combined = PercentText(t.BreakEven.Combined, settings);
-            federal = QStringLiteral("none (ordinary IRA ahead)");
-            break;
-        }
-        const QString cells[5] = {MoneyText(t.SideFundValue, settings), MoneyText(t.OrdinaryComparable, settings),
-                                  MoneyText(t.DifferenceToRoth, settings), combined, federal};
-        for (int r = 0; r < 5; ++r) {
-            auto* item = new QTableWidgetItem(cells[r]);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_treatmentTable->setItem(r, c, item);
-        }
-    }
-    static_cast<FittedTable*>(m_treatmentTable)->FitColumns();
+    m_breakEven->setText(BreakEvenText(m_analysis, inputs, settings));
+    m_rothAhead->setText(RothAheadText(m_analysis, inputs));
+    m_lowest->setText(LowestTreatmentText(m_analysis, settings));
+    auto* view = static_cast<FigureView*>(m_treatmentTable);
+    view->setFixedHeight(view->HeightFor(m_treatmentsModel.rowCount()));
 }
 
 void DetailsWindow::ShowAcrossRates()
 {
     const RegionalSettings& settings = m_snapshot.Settings;
-    m_acrossRates.Headers = {QStringLiteral("Federal rate at retirement"), QStringLiteral("Ordinary IRA"),
-                             QStringLiteral("Roth IRA")};
-    m_acrossRates.Kinds = {FigureKind::Percent, FigureKind::Money, FigureKind::Money};
-    m_acrossRates.Rows.clear();
-    for (const analysis::RatePoint& point : m_analysis.AcrossRates)
-        m_acrossRates.Rows.push_back({point.FederalRetPercent, point.Ordinary, point.Roth});
-    FillTable(static_cast<FittedTable*>(m_ratesTable), m_acrossRates, settings);
-    m_ratesNote->setText(
-        QStringLiteral("The comparable values of both accounts for a federal income tax rate at retirement from 0 % "
-                       "to 50 %, the state rate at retirement staying at %1 as entered. The ordinary IRA's side fund "
-                       "is taxed every year.")
-            .arg(PercentText(m_snapshot.Inputs.Comparison.StateIncomeRet, settings)));
+    m_acrossRates = AcrossRatesFigures(m_analysis);
+    m_ratesModel.SetTable(ShownFigures(m_acrossRates, settings));
+    m_ratesNote->setText(RatesNoteText(m_analysis, m_snapshot.Inputs, settings));
+    const QString nothing = NothingToCompareText(m_analysis, m_snapshot.Inputs, settings);
+    m_ratesNothing->setText(nothing);
+    m_ratesPages->setCurrentIndex(nothing.isEmpty() ? 0 : 1);
 }
 
 void DetailsWindow::ShowYears()
 {
     const RegionalSettings& settings = m_snapshot.Settings;
-    m_years.Headers = {QStringLiteral("Age"),
-                       QStringLiteral("IRA total"),
-                       QStringLiteral("Tax on it"),
-                       QStringLiteral("Tax saving invested"),
-                       QStringLiteral("Ordinary IRA comparable value"),
-                       QStringLiteral("Roth IRA total")};
-    m_years.Kinds = {FigureKind::Count, FigureKind::Money, FigureKind::Money,
-                     FigureKind::Money, FigureKind::Money, FigureKind::Money};
-    m_years.Rows.clear();
-    for (const analysis::YearRow& year : m_analysis.Years)
-        m_years.Rows.push_back({static_cast<double>(year.Age), year.IraTotal, year.Tax, year.SideFund,
-                                year.OrdinaryComparable, year.RothTotal});
-    FillTable(static_cast<FittedTable*>(m_yearsTable), m_years, settings);
-    m_yearsPages->setCurrentIndex(m_years.Rows.empty() ? 1 : 0);
+    m_years = YearsFigures(m_analysis);
+    m_yearsModel.SetTable(ShownFigures(m_years, settings));
+    const QString nothing = NothingToCompareText(m_analysis, m_snapshot.Inputs, settings);
+    m_yearsNothing->setText(nothing);
+    m_yearsPages->setCurrentIndex(nothing.isEmpty() ? 0 : 1);
 }
 
 void DetailsWindow::DrawCharts()
 {
+    // Only the chart in view is drawn; the other follows when its page is shown.
+    const int page = m_tabs->currentIndex();
+    if (!m_hasSnapshot || page == 0 || m_chartDrawn[static_cast<std::size_t>(page - 1)])
+        return;
+    m_chartDrawn[static_cast<std::size_t>(page - 1)] = true;
     const RegionalSettings& settings = m_snapshot.Settings;
-    {
-        std::vector<Line> lines{{QStringLiteral("Ordinary IRA"), {}}, {QStringLiteral("Roth IRA"), {}}};
-        for (const analysis::RatePoint& point : m_analysis.AcrossRates) {
-            lines[0].points.emplace_back(point.FederalRetPercent, point.Ordinary);
-            lines[1].points.emplace_back(point.FederalRetPercent, point.Roth);
-        }
-        std::vector<Mark> marks;
-        const analysis::BreakEven& be = m_analysis.Treatments[0].BreakEven;
-        QString description;
-        if (be.Kind == BreakEvenKind::Within) {
-            marks.push_back(
-                {QStringLiteral("Break-even (%1)").arg(PercentText(be.Federal, settings)), be.Federal * 100.0});
-            description = QStringLiteral("The two lines cross at the break-even federal rate of %1. ")
-                              .arg(PercentText(be.Federal, settings));
-        } else {
-            description = QStringLiteral("The two lines do not cross at any federal rate at retirement. ");
-        }
-        const double entered = m_snapshot.Inputs.Comparison.FedIncomeRet * 100.0;
-        marks.push_back({QStringLiteral("Your rate (%1)").arg(PercentText(entered / 100.0, settings)), entered});
-        if (!m_analysis.AcrossRates.empty()) {
-            const analysis::RatePoint& a = m_analysis.AcrossRates.front();
-            const analysis::RatePoint& b = m_analysis.AcrossRates.back();
-            description +=
-                QStringLiteral("The ordinary IRA goes from %1 at 0 % to %2 at 50 %; the Roth IRA stays at %3. "
-                               "The table below holds the same figures.")
-                    .arg(MoneyText(a.Ordinary, settings), MoneyText(b.Ordinary, settings), MoneyText(a.Roth, settings));
-        }
-        m_ratesChart->setAccessibleDescription(description);
-        auto* xAxis = new QValueAxis;
-        xAxis->setRange(0, analysis::kAcrossRatesMaxPercent);
-        xAxis->setTickCount(11);
-        xAxis->setLabelFormat(QStringLiteral("%d %%"));
-        xAxis->setTitleText(QStringLiteral("Federal income tax rate at retirement"));
-        DrawLines(m_ratesChart, lines, marks, xAxis, settings, palette());
+    if (m_analysis.Nothing != NothingToCompare::No) {
+        (page == 1 ? m_ratesChart : m_yearsChart)->Clear();
+        return;
     }
-    if (!m_analysis.Years.empty()) {
-        std::vector<Line> lines{{QStringLiteral("Ordinary IRA"), {}}, {QStringLiteral("Roth IRA"), {}}};
-        for (const analysis::YearRow& year : m_analysis.Years) {
-            lines[0].points.emplace_back(year.Age, year.OrdinaryComparable);
-            lines[1].points.emplace_back(year.Age, year.RothTotal);
+    if (page == 1) {
+        std::vector<ChartLine> lines{{ChartMeaning::Ordinary, QStringLiteral("Ordinary IRA"), {}},
+                                     {ChartMeaning::Roth, QStringLiteral("Roth IRA"), {}}};
+        for (const analysis::RatePoint& point : m_analysis.AcrossRates) {
+            lines[0].Points.emplace_back(point.FederalRetPercent, point.Ordinary);
+            lines[1].Points.emplace_back(point.FederalRetPercent, point.Roth);
         }
+        std::vector<ChartMark> marks;
+        const analysis::BreakEven& be = m_analysis.Treatments[0].BreakEven;
+        if (be.Kind == BreakEvenKind::Within)
+            marks.push_back({ChartMeaning::BreakEven,
+                             QStringLiteral("Break-even (%1)").arg(PercentText(be.Federal, settings)),
+                             be.Federal * 100.0});
+        const double entered = m_snapshot.Inputs.Comparison.FedIncomeRet;
+        marks.push_back({ChartMeaning::YourRate, QStringLiteral("Your rate (%1)").arg(PercentText(entered, settings)),
+                         entered * 100.0});
+        m_ratesChart->Draw(lines, marks,
+                           {0, analysis::kAcrossRatesMaxPercent, QStringLiteral("%d %%"),
+                            QStringLiteral("Federal income tax rate at retirement")},
+                           settings, palette());
+    }
+    if (page == 2 && !m_analysis.Years.empty()) {
+        std::vector<ChartLine> lines{{ChartMeaning::Ordinary, QStringLiteral("Ordinary IRA"), {}},
+                                     {ChartMeaning::Roth, QStringLiteral("Roth IRA"), {}}};
+        for (const analysis::YearRow& year : m_analysis.Years) {
+            lines[0].Points.emplace_back(year.Age, year.OrdinaryComparable);
+            lines[1].Points.emplace_back(year.Age, year.RothTotal);
+        }
+        std::vector<ChartMark> marks;
+        if (m_analysis.RothAheadFromAge)
+            marks.push_back({ChartMeaning::RothAhead,
+                             QStringLiteral("Roth IRA ahead from %1").arg(*m_analysis.RothAheadFromAge),
+                             static_cast<double>(*m_analysis.RothAheadFromAge)});
         const analysis::YearRow& first = m_analysis.Years.front();
         const analysis::YearRow& last = m_analysis.Years.back();
-        m_yearsChart->setAccessibleDescription(
-            QStringLiteral("From age %1 to %2 the ordinary IRA's comparable value grows from %3 to %4 and the Roth "
-                           "IRA's from %5 to %6. The table below holds the same figures.")
-                .arg(QString::number(first.Age), QString::number(last.Age),
-                     MoneyText(first.OrdinaryComparable, settings), MoneyText(last.OrdinaryComparable, settings),
-                     MoneyText(first.RothTotal, settings), MoneyText(last.RothTotal, settings)));
-        auto* xAxis = new QValueAxis;
-        if (first.Age < last.Age)
-            xAxis->setRange(first.Age, last.Age);
-        else
-            xAxis->setRange(first.Age - 1, last.Age + 1);
-        xAxis->setLabelFormat(QStringLiteral("%d"));
-        xAxis->setTickType(QValueAxis::TicksDynamic);
-        xAxis->setTickAnchor(0);
-        const int span = last.Age - first.Age;
-        xAxis->setTickInterval(span > 50 ? 10 : span > 20 ? 5 : span > 8 ? 2 : 1);
-        xAxis->setTitleText(QStringLiteral("Age"));
-        DrawLines(m_yearsChart, lines, {}, xAxis, settings, palette());
+        const bool oneYear = first.Age == last.Age;
+        m_yearsChart->Draw(lines, marks,
+                           {oneYear ? first.Age - 1.0 : first.Age, oneYear ? last.Age + 1.0 : last.Age,
+                            QStringLiteral("%d"), QStringLiteral("Retirement age")},
+                           settings, palette());
     }
+}
+
+void DetailsWindow::ShowButtons()
+{
+    const int page = m_tabs->currentIndex();
+    const bool figures = m_analysis.Nothing == NothingToCompare::No && m_hasSnapshot;
+    static const char* const kWhat[3] = {"the table of the three treatments", "the table across rates",
+                                         "the table year by year"};
+    m_copy->setAccessibleName(QStringLiteral("Copy %1").arg(QLatin1String(kWhat[page])));
+    m_save->setAccessibleName(QStringLiteral("Save %1 as CSV").arg(QLatin1String(kWhat[page])));
+    m_copy->setEnabled(figures);
+    // The Summary's table has no file of its own.
+    m_save->setVisible(page != 0);
+    m_save->setEnabled(figures);
+}
+
+QTableView* DetailsWindow::CurrentTable() const
+{
+    switch (m_tabs->currentIndex()) {
+    case 1:
+        return m_ratesTable;
+    case 2:
+        return m_yearsTable;
+    default:
+        return m_treatmentTable;
+    }
+}
+
+void DetailsWindow::CopyTable(QTableView* view, bool selectedRowsOnly)
+{
+    if (m_analysis.Nothing != NothingToCompare::No)
+        return;
+    const auto* model = static_cast<const FigureModel*>(view->model());
+    std::vector<int> rows;
+    if (selectedRowsOnly) {
+        for (const QModelIndex& index : view->selectionModel()->selectedRows())
+            rows.push_back(index.row());
+        if (rows.empty() && view->currentIndex().isValid())
+            rows.push_back(view->currentIndex().row());
+        std::sort(rows.begin(), rows.end());
+    }
+    QGuiApplication::clipboard()->setText(
+        TabSeparated(model->Table(), rows, ContributionsTitle(m_analysis, m_snapshot.Inputs, m_snapshot.Settings)));
+}
+
+void DetailsWindow::showEvent(QShowEvent* event)
+{
+    // Sized and placed once, as it is first shown: only then do the style and the tables
+    // give their final sizes.
+    if (!m_placed) {
+        m_placed = true;
+        if (!m_sized)
+            FitToContent();
+        PlaceBesideOwner();
+        // The keyboard starts on the choice; Tab goes on to the pages' tabs and through the
+        // figures.
+        m_choice[m_mode == analysis::Contributions::Once ? 0 : 1]->setFocus();
+    }
+    QDialog::showEvent(event);
+}
+
+void DetailsWindow::hideEvent(QHideEvent* event)
+{
+    // Where the user left the window beside the main window, for its next opening.
+    if (m_placed && parentWidget())
+        g_lastGeometry = QRect(pos(), size());
+    QDialog::hideEvent(event);
+}
+
+void DetailsWindow::FitToContent()
+{
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    QSize frame(0, 0);
+    if (parentWidget() && parentWidget()->isVisible())
+        frame = parentWidget()->frameGeometry().size() - parentWidget()->geometry().size();
+    const QSize room = screen ? screen->availableSize() - frame : QSize(4000, 4000);
+    if (g_lastGeometry && parentWidget()) {
+        resize(g_lastGeometry->size().boundedTo(room));
+        m_sized = true;
+        return;
+    }
+    FitInto(room);
+}
+
+void DetailsWindow::FitInto(QSize room)
+{
+    m_sized = true;
+    // The style's sizes, as the window will be shown with them.
+    ensurePolished();
+    // As narrow as the figures allow (so that it fits beside the main window), the height
+    // that lets every page show whole, never more than the screen.
+    const int width = std::min(std::max(minimumSizeHint().width(), 560), room.width());
+    // The pages' scrolling areas ask for their whole page, so the window's own wish is the
+    // height at which none of them scrolls.
+    const int height = std::max(sizeHint().height(), minimumSizeHint().height());
+    resize(width, std::min(height, room.height()));
+    if (!isVisible())
+        return;
+    // Shown, the pages have their real width: what any of them still lacks is added.
+    layout()->activate();
+    const auto* current = static_cast<const QScrollArea*>(m_tabs->currentWidget());
+    const QSize viewport = current->viewport()->size();
+    int missing = 0;
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        const QWidget* content = static_cast<const QScrollArea*>(m_tabs->widget(i))->widget();
+        const int needed = std::max(content->minimumSizeHint().height(),
+                                    content->hasHeightForWidth() ? content->heightForWidth(viewport.width()) : 0);
+        missing = std::max(missing, needed - viewport.height());
+    }
+    if (missing > 0)
+        resize(width, std::min(height + missing, room.height()));
+}
+
+void DetailsWindow::PlaceBesideOwner()
+{
+    // On Wayland no client places its own windows: the compositor puts it where it will.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    QWidget* owner = parentWidget();
+    // Before its first mapping the window system may know no frame of this window, and the
+    // position given is then that of its inside: the frame of the main window tells how far
+    // the inside lies from the frame's corner.
+    // (Where the platform knows the frame already, the position given is the frame's.)
+    const bool frameKnown = geometry().topLeft() != frameGeometry().topLeft();
+    const QPoint inside = owner && owner->isVisible() && !frameKnown
+                              ? owner->geometry().topLeft() - owner->frameGeometry().topLeft()
+                              : QPoint();
+    if (!owner || !owner->isVisible())
+        return;
+    if (g_lastGeometry) {
+        move(g_lastGeometry->topLeft() + inside);
+        return;
+    }
+    PlacementScene scene;
+    for (const QScreen* screen : QGuiApplication::screens())
+        scene.Screens.push_back(screen->availableGeometry());
+    scene.Owner = owner->frameGeometry();
+    // The main window's fields, panels and buttons, which the details window should leave
+    // in view.
+    for (QWidget* child : owner->findChildren<QWidget*>()) {
+        if (!child->isVisible())
+            continue;
+        if (qobject_cast<QLineEdit*>(child) || qobject_cast<QAbstractButton*>(child)
+            || (qobject_cast<QFrame*>(child) && !qobject_cast<QLabel*>(child)
+                && !qobject_cast<QAbstractScrollArea*>(child)))
+            scene.Controls.push_back(QRect(child->mapToGlobal(QPoint(0, 0)), child->size()));
+    }
+    const QSize frameMargins = owner->frameGeometry().size() - owner->geometry().size();
+    move(PlaceBeside(scene, size() + frameMargins) + inside);
 }
 
 void DetailsWindow::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_hasSnapshot)
+    QDialog::changeEvent(event);
+    // The charts take their colours from the palette; the window hears of a new one before
+    // its children do.
+    if (event->type() == QEvent::PaletteChange && m_hasSnapshot) {
+        m_chartDrawn = {false, false};
         DrawCharts();
-}
-
-void DetailsWindow::CopyTable(const FigureTable& table)
-{
-    QGuiApplication::clipboard()->setText(
-        TabSeparatedText(table, ContributionsLine(m_analysis.Mode), m_snapshot.Settings));
+    }
 }
 
 void DetailsWindow::SaveTable(const FigureTable& table, const QString& fileName)
 {
     // Under the program's guard, a failure shown in the program's error box.
     const auto save = [&] {
-        SaveTableAsCsv(this, table, ContributionsLine(m_analysis.Mode), fileName, m_snapshot.Settings,
-                       m_host.ShowError ? ErrorPresenter(m_host.ShowError) : ErrorPresenter());
+        SaveTableAsCsv(this, table, ContributionsTitle(m_analysis, m_snapshot.Inputs, m_snapshot.Settings), fileName,
+                       m_snapshot.Settings, m_host.ShowError ? ErrorPresenter(m_host.ShowError) : ErrorPresenter());
     };
     if (m_host.RunGuarded)
         m_host.RunGuarded(save, this);

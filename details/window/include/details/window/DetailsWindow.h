@@ -1,90 +1,124 @@
 #pragma once
 // The details window: what the comparison of the last Compute means, beyond the two
-// panels. Its own window, owned by the main window and not modal; it shows one snapshot
-// at a time and follows every later Compute while open.
+// panels. Its own window beside the main window, owned by it and not modal; it shows one
+// snapshot at a time and follows every later Compute while open. The sentences and tables
+// come from DetailsText, the charts from Charts; this is their layout.
 
-#include <QWidget>
+#include <QDialog>
+#include <array>
 #include <cstdint>
 
+#include "details/window/FigureModel.h"
 #include "details/window/FigureText.h"
 #include "analysis/Analysis.h"
 #include "details/api/DetailsModule.h"
 
-class QChart;
-class QChartView;
 class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
 class QStackedWidget;
-class QTableWidget;
 class QTabWidget;
+class QTableView;
 
 namespace details {
 
-// The help topic of the window (F1 and its Help button).
+class FigureChart;
+
+// The help topics of the window and of its three pages (F1 and its Help button show the
+// page in view).
 constexpr std::int32_t kDetailsHelpTopic = 410;
+constexpr std::int32_t kSummaryHelpTopic = 411;
+constexpr std::int32_t kAcrossRatesHelpTopic = 412;
+constexpr std::int32_t kYearsHelpTopic = 413;
 
 using HelpRequest = bool (*)(std::int32_t context);
 
-class DetailsWindow final : public QWidget {
+class DetailsWindow final : public QDialog {
     Q_OBJECT
 public:
     DetailsWindow(QWidget* owner, const DetailsHost& host);
 
     void ShowSnapshot(const DetailsSnapshot& snapshot);
+    // One contribution or the same amount every year; every page follows.
+    void SetContributions(analysis::Contributions mode);
+    analysis::Contributions Contributions() const { return m_mode; }
 
-    // The two tables as Copy and Save as CSV… give them.
+    // The two tables as Save as CSV… gives them.
     const FigureTable& AcrossRatesTable() const { return m_acrossRates; }
     const FigureTable& YearsTable() const { return m_years; }
-    const RegionalSettings& Settings() const { return m_snapshot.Settings; }
+    // Sized for a screen whose room for the window (inside its frame) is this: as narrow
+    // as the figures allow, as tall as every page needs to show whole, never larger.
+    void FitInto(QSize room);
+
+    // The help topic of the page in view.
+    std::int32_t HelpTopic() const;
 
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    QWidget* BuildChoice();
     QWidget* BuildInputs();
     QWidget* BuildSummary();
     QWidget* BuildAcrossRates();
     QWidget* BuildYears();
-    QWidget* TableButtons(const QString& what, const FigureTable* table, const QString& fileName);
+    QScrollArea* Page(QWidget* content, const char* objectName);
 
+    void Analyse();
     void ShowInputs();
     void ShowSummary();
     void ShowAcrossRates();
     void ShowYears();
     void DrawCharts();
+    void ShowButtons();
     void FitToContent();
+    void PlaceBesideOwner();
 
-    void CopyTable(const FigureTable& table);
+    // The table of the page in view, its title line and its rows as selected.
+    QTableView* CurrentTable() const;
+    void CopyTable(QTableView* view, bool selectedRowsOnly);
     void SaveTable(const FigureTable& table, const QString& fileName);
 
     HelpRequest m_requestHelp = nullptr;
     DetailsHost m_host;  // the program's error box and guard, for Save as CSV…
     DetailsSnapshot m_snapshot;
     bool m_hasSnapshot = false;
-    bool m_fitted = false;
+    bool m_sized = false;   // by FitInto or as the user left the last one
+    bool m_placed = false;  // placed and given the keyboard at its first showing
+    analysis::Contributions m_mode = analysis::Contributions::Once;
     analysis::Analysis m_analysis;
-    FigureTable m_treatments;
+    std::array<bool, 2> m_chartDrawn{};  // the rates chart and the years chart show m_analysis
     FigureTable m_acrossRates;
     FigureTable m_years;
+    FigureModel m_treatmentsModel;
+    FigureModel m_ratesModel;
+    FigureModel m_yearsModel;
 
+    std::array<QRadioButton*, 2> m_choice{};
     std::array<QLabel*, 13> m_inputValues{};
-    QWidget* m_content = nullptr;
     QTabWidget* m_tabs = nullptr;
+    QLabel* m_contributions = nullptr;
+    QLabel* m_nothing = nullptr;
+    QWidget* m_comparison = nullptr;  // the Summary's figures, hidden when there are none
     QLabel* m_verdict = nullptr;
     QLabel* m_breakEven = nullptr;
-    QTableWidget* m_treatmentTable = nullptr;
+    QLabel* m_rothAhead = nullptr;
+    QTableView* m_treatmentTable = nullptr;
+    QLabel* m_lowest = nullptr;
+    QStackedWidget* m_ratesPages = nullptr;
     QLabel* m_ratesNote = nullptr;
-    QChartView* m_ratesChart = nullptr;
-    QTableWidget* m_ratesTable = nullptr;
+    QLabel* m_ratesNothing = nullptr;
+    FigureChart* m_ratesChart = nullptr;
+    QTableView* m_ratesTable = nullptr;
     QStackedWidget* m_yearsPages = nullptr;
-    QChartView* m_yearsChart = nullptr;
-    QTableWidget* m_yearsTable = nullptr;
+    QLabel* m_yearsNothing = nullptr;
+    FigureChart* m_yearsChart = nullptr;
+    QTableView* m_yearsTable = nullptr;
+    QPushButton* m_copy = nullptr;
+    QPushButton* m_save = nullptr;
 };
-
-// The window's sentences, for the snapshot's analysis (shared with the tests, which check
-// them against the figures they expect).
-QString VerdictText(const analysis::Analysis& analysis, const RegionalSettings& settings);
-QString BreakEvenText(const analysis::Analysis& analysis, const analysis::AnalysisInputs& inputs,
-                      const RegionalSettings& settings);
 
 }  // namespace details

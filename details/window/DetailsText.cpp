@@ -1,0 +1,450 @@
+#include "details/window/DetailsText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace details {
+
+namespace {
+
+using analysis::Analysis;
+using analysis::AnalysisInputs;
+using analysis::BreakEvenKind;
+using analysis::Contributions;
+using analysis::Leader;
+using analysis::NothingToCompare;
+using analysis::SideFund;
+
+// The thirteen inputs by field, MaskEdit1 .. MaskEdit13: caption and kind.
+enum class InputKind { Rate, Age, Amount };
+struct InputCaption {
+    const char* Name;
+    InputKind Kind;
+};
+constexpr InputCaption kInputs[13] = {
+    {"Federal income tax now", InputKind::Rate},
+    {"Federal income tax at retirement", InputKind::Rate},
+    {"Federal capital gains tax now", InputKind::Rate},
+    {"Federal capital gains tax at retirement", InputKind::Rate},
+    {"State income tax now", InputKind::Rate},
+    {"State income tax at retirement", InputKind::Rate},
+    {"State capital gains tax now", InputKind::Rate},
+    {"State capital gains tax at retirement", InputKind::Rate},
+    {"Age now", InputKind::Age},
+    {"Retirement age", InputKind::Age},
+    {"Capital gains return per year", InputKind::Rate},
+    {"Dividend return per year", InputKind::Rate},
+    {"Amount", InputKind::Amount},
+};
+
+constexpr const char* kTreatmentNames[3] = {"Taxed every year", "Gains deferred", "Saving spent"};
+
+QString LeaderName(Leader leader)
+{
+    return leader == Leader::Roth ? QStringLiteral("Roth IRA") : QStringLiteral("ordinary IRA");
+}
+
+QString Age(std::int32_t age)
+{
+    return QString::number(age);
+}
+
+}  // namespace
+
+QString ContributionsChoiceText(analysis::Contributions mode)
+{
+    return mode == Contributions::Once ? QStringLiteral("&One contribution")
+                                       : QStringLiteral("The same amount &every year");
+}
+
+std::array<InputText, 13> InputTexts(const DetailsSnapshot& snapshot)
+{
+    std::array<InputText, 13> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i].Caption = QString::fromLatin1(kInputs[i].Name);
+        const QString field = QString::fromStdU32String(snapshot.FieldTexts[i]).trimmed();
+        switch (kInputs[i].Kind) {
+        case InputKind::Rate:
+            texts[i].Value = field + QStringLiteral(" %");
+            break;
+        case InputKind::Age:
+            texts[i].Value = field;
+            break;
+        case InputKind::Amount:
+            texts[i].Value = MoneyText(snapshot.Inputs.Comparison.Amount, snapshot.Settings);
+            break;
+        }
+    }
+    return texts;
+}
+
+QString ContributionsText(const Analysis& analysis, const AnalysisInputs& inputs, const RegionalSettings& settings)
+{
+    const std::vector<std::int32_t>& ages = analysis.ContributionAges;
+    if (ages.empty())
+        return {};
+    const QString amount = MoneyText(inputs.Comparison.Amount, settings);
+    const QString retire = Age(inputs.Comparison.RetireAge);
+    if (analysis.Mode == Contributions::Once)
+        return QStringLiteral("One contribution of %1 at age %2, both accounts valued at a retirement age of %3.")
+            .arg(amount, Age(ages.front()), retire);
+    if (ages.size() == 1)
+        return QStringLiteral("%1 paid in once a year, at age %2 only, both accounts valued at a retirement age of %3.")
+            .arg(amount, Age(ages.front()), retire);
+    return QStringLiteral("%1 paid in every year at ages %2 to %3 (%4 contributions), both accounts valued at a "
+                          "retirement age of %5; contribution limits and raises are left out.")
+        .arg(amount, Age(ages.front()), Age(ages.back()), QString::number(ages.size()), retire);
+}
+
+QString ContributionsTitle(const Analysis& analysis, const AnalysisInputs& inputs, const RegionalSettings& settings)
+{
+    const QString amount = MoneyText(inputs.Comparison.Amount, settings);
+    const std::vector<std::int32_t>& ages = analysis.ContributionAges;
+    if (ages.empty())
+        return {};
+    if (analysis.Mode == Contributions::Once)
+        return QStringLiteral("One contribution of %1 at age %2").arg(amount, Age(ages.front()));
+    return QStringLiteral("%1 every year at ages %2 to %3").arg(amount, Age(ages.front()), Age(ages.back()));
+}
+
+QString NothingToCompareText(const Analysis& analysis, const AnalysisInputs& inputs, const RegionalSettings& settings)
+{
+    switch (analysis.Nothing) {
+    case NothingToCompare::No:
+        return {};
+    case NothingToCompare::RetirementNotAfterNow:
+        return QStringLiteral("There is nothing to compare: the retirement age (%1) is not after the age now (%2), so "
+                              "the money has no year to grow in either account.")
+            .arg(Age(inputs.Comparison.RetireAge), Age(inputs.Comparison.AgeNow));
+    case NothingToCompare::AmountNotPositive:
+        return QStringLiteral("There is nothing to compare: with an amount of %1, zero or less, nothing is paid into "
+                              "either account.")
+            .arg(MoneyText(inputs.Comparison.Amount, settings));
+    }
+    return {};
+}
+
+QString VerdictText(const Analysis& analysis, const RegionalSettings& settings)
+{
+    const analysis::Verdict& verdict = analysis.Verdict;
+    if (verdict.Ahead == Leader::Equal)
+        return QStringLiteral("The two accounts come out equal: both comparable values are %1.")
+            .arg(MoneyText(analysis.Results.RothComparableValue, settings));
+    const QString winner = LeaderName(verdict.Ahead);
+    const QString other = LeaderName(verdict.Ahead == Leader::Roth ? Leader::Ordinary : Leader::Roth);
+    QString by = MoneyText(verdict.Difference, settings);
+    if (verdict.HasFraction)
+        by += QStringLiteral(" (%1)").arg(PercentText(verdict.FractionOfSmaller, settings));
+    return QStringLiteral("The %1 comes out ahead: its comparable value is %2 more than the %3's.")
+        .arg(winner, by, other);
+}
+
+QString BreakEvenText(const Analysis& analysis, const AnalysisInputs& inputs, const RegionalSettings& settings)
+{
+    const analysis::BreakEven& be = analysis.Treatments[0].BreakEven;
+    const QString state = PercentText(inputs.Comparison.StateIncomeRet, settings);
+    const QString entered = PercentText(inputs.Comparison.FedIncomeRet, settings);
+    switch (be.Kind) {
+    case BreakEvenKind::None:
+        return QStringLiteral(
+            "There is no break-even rate: with an amount of zero or less the IRA's total is not positive, and no "
+            "tax rate at retirement brings the two accounts level.");
+    case BreakEvenKind::RothAtAnyFederalRate:
+        return QStringLiteral(
+                   "No federal rate from 0.00 % to 99.99 % brings the two level: the Roth IRA comes out ahead at any "
+                   "federal rate at retirement. They would be level at a combined rate of %1, which the state rate at "
+                   "retirement you entered (%2) already exceeds.")
+            .arg(PercentText(be.Combined, settings), state);
+    case BreakEvenKind::OrdinaryAtAnyFederalRate:
+        return QStringLiteral(
+                   "No federal rate from 0.00 % to 99.99 % brings the two level: the ordinary IRA comes out ahead at "
+                   "any federal rate at retirement. They would be level at a combined rate of %1, a federal rate of %2 "
+                   "at the state rate at retirement you entered (%3).")
+            .arg(PercentText(be.Combined, settings), PercentText(be.Federal, settings), state);
+    case BreakEvenKind::Within:
+        break;
+    }
+    QString text =
+        QStringLiteral("The two accounts come out equal at a combined income tax rate at retirement of %1. With the "
+                       "state rate at retirement you entered (%2), that is a federal rate of %3. ")
+            .arg(PercentText(be.Combined, settings), state, PercentText(be.Federal, settings));
+    const QString points = PercentNumber(std::fabs(be.FederalGap) * 100.0, settings);
+    if (points == PercentNumber(0.0, settings))
+        text += QStringLiteral("Your federal rate at retirement, %1, is that rate.").arg(entered);
+    else
+        text += QStringLiteral("Your federal rate at retirement, %1, lies %2 percentage points %3 it.")
+                    .arg(entered, points, be.FederalGap > 0 ? QStringLiteral("above") : QStringLiteral("below"));
+    text += QStringLiteral(" Above the break-even the Roth IRA comes out ahead, below it the ordinary IRA.");
+    return text;
+}
+
+QString RothAheadText(const Analysis& analysis, const AnalysisInputs& inputs)
+{
+    if (analysis.Nothing != NothingToCompare::No)
+        return {};
+    const QString retire = Age(inputs.Comparison.RetireAge);
+    if (!analysis.RothAheadFromAge)
+        return QStringLiteral("At the retirement age you entered (%1) the Roth IRA does not come out ahead.")
+            .arg(retire);
+    return QStringLiteral("The Roth IRA comes out ahead from a retirement age of %1 on, at every age up to the %2 "
+                          "you entered.")
+        .arg(Age(*analysis.RothAheadFromAge), retire);
+}
+
+QString LowestTreatmentText(const Analysis& analysis, const RegionalSettings& settings)
+{
+    if (analysis.Nothing != NothingToCompare::No)
+        return {};
+    const auto lowest = static_cast<std::size_t>(analysis.Lowest);
+    return QStringLiteral("With these inputs the ordinary IRA comes out lowest as \u201c%1\u201d (%2). Taxed every "
+                          "year is usually harsher than gains deferred when prices rise and the gains rates stay as "
+                          "they are, since the tax paid each year no longer earns; with a falling return, or gains "
+                          "rates at retirement above today's, deferring can come out lower.")
+        .arg(QString::fromLatin1(kTreatmentNames[lowest]),
+             MoneyText(analysis.Treatments[lowest].OrdinaryComparable, settings));
+}
+
+std::array<QString, 3> TreatmentExplanations()
+{
+    return {
+        QStringLiteral("Taxed every year (the main window's figures): the saving is invested in a taxable account "
+                       "whose capital gains and dividends pay tax every year at today's rates."),
+        QStringLiteral("Gains deferred: the dividends pay tax each year, the capital gains only once, at retirement, "
+                       "at the capital gains rates at retirement."),
+        QStringLiteral("Saving spent: the saving is not invested and the ordinary IRA is worth its cash value alone, "
+                       "which understates it."),
+    };
+}
+
+QString RatesNoteText(const Analysis& analysis, const AnalysisInputs& inputs, const RegionalSettings& settings)
+{
+    QString text = QStringLiteral("Both comparable values for a federal income tax rate at retirement from 0 % to "
+                                  "%1 %, the state rate at retirement staying at %2; the side fund taxed every year.")
+                       .arg(QString::number(analysis::kAcrossRatesMaxPercent),
+                            PercentText(inputs.Comparison.StateIncomeRet, settings));
+    if (analysis.Mode == Contributions::EveryYear && !analysis.ContributionAges.empty())
+        text += QStringLiteral(" Sums over the %1 contributions.").arg(analysis.ContributionAges.size());
+    const double top = analysis::kAcrossRatesMaxPercent / 100.0;
+    const analysis::BreakEven& be = analysis.Treatments[0].BreakEven;
+    if (be.Kind == BreakEvenKind::Within && be.Federal > top)
+        text += QStringLiteral(" The break-even federal rate (%1) lies beyond the chart's %2 %.")
+                    .arg(PercentText(be.Federal, settings), QString::number(analysis::kAcrossRatesMaxPercent));
+    if (inputs.Comparison.FedIncomeRet > top || inputs.Comparison.FedIncomeRet < 0)
+        text += QStringLiteral(" Your federal rate at retirement (%1) lies beyond the chart.")
+                    .arg(PercentText(inputs.Comparison.FedIncomeRet, settings));
+    return text;
+}
+
+QString RatesChartDescription(const Analysis& analysis, const RegionalSettings& settings)
+{
+    if (analysis.AcrossRates.empty())
+        return {};
+    const analysis::BreakEven& be = analysis.Treatments[0].BreakEven;
+    QString text = be.Kind == BreakEvenKind::Within
+                       ? QStringLiteral("The two lines cross at the break-even federal rate of %1. ")
+                             .arg(PercentText(be.Federal, settings))
+                       : QStringLiteral("The two lines do not cross at any federal rate at retirement. ");
+    const analysis::RatePoint& a = analysis.AcrossRates.front();
+    const analysis::RatePoint& b = analysis.AcrossRates.back();
+    text += QStringLiteral("The ordinary IRA goes from %1 at 0 % to %2 at %3 %; the Roth IRA stays at %4. The table "
+                           "below holds the same figures.")
+                .arg(MoneyText(a.Ordinary, settings), MoneyText(b.Ordinary, settings),
+                     QString::number(analysis::kAcrossRatesMaxPercent), MoneyText(a.Roth, settings));
+    return text;
+}
+
+QString YearsChartDescription(const Analysis& analysis, const RegionalSettings& settings)
+{
+    if (analysis.Years.empty())
+        return {};
+    const analysis::YearRow& first = analysis.Years.front();
+    const analysis::YearRow& last = analysis.Years.back();
+    QString text = QStringLiteral("From age %1 to %2 the ordinary IRA's comparable value grows from %3 to %4 and the "
+                                  "Roth IRA's from %5 to %6.")
+                       .arg(Age(first.Age), Age(last.Age), MoneyText(first.OrdinaryComparable, settings),
+                            MoneyText(last.OrdinaryComparable, settings), MoneyText(first.RothTotal, settings),
+                            MoneyText(last.RothTotal, settings));
+    if (analysis.RothAheadFromAge)
+        text += QStringLiteral(" The Roth IRA leads from age %1 on.").arg(Age(*analysis.RothAheadFromAge));
+    return text + QStringLiteral(" The table below holds the same figures.");
+}
+
+FigureTable AcrossRatesFigures(const Analysis& analysis)
+{
+    FigureTable table;
+    table.Headers = {QStringLiteral("Federal rate at retirement"), QStringLiteral("Ordinary IRA"),
+                     QStringLiteral("Roth IRA")};
+    table.Kinds = {FigureKind::Percent, FigureKind::Money, FigureKind::Money};
+    for (const analysis::RatePoint& point : analysis.AcrossRates)
+        table.Rows.push_back({point.FederalRetPercent, point.Ordinary, point.Roth});
+    return table;
+}
+
+FigureTable YearsFigures(const Analysis& analysis)
+{
+    FigureTable table;
+    table.Headers = {QStringLiteral("Age"),
+                     QStringLiteral("IRA total"),
+                     QStringLiteral("Tax on it"),
+                     QStringLiteral("Tax saving invested"),
+                     QStringLiteral("Ordinary IRA comparable value"),
+                     QStringLiteral("Roth IRA total")};
+    table.Kinds = {FigureKind::Count, FigureKind::Money, FigureKind::Money,
+                   FigureKind::Money, FigureKind::Money, FigureKind::Money};
+    for (const analysis::YearRow& year : analysis.Years)
+        table.Rows.push_back({static_cast<double>(year.Age), year.IraTotal, year.Tax, year.SideFund,
+                              year.OrdinaryComparable, year.RothTotal});
+    return table;
+}
+
+ShownTable ShownFigures(const FigureTable& figures, const RegionalSettings& settings)
+{
+    ShownTable shown;
+    if (figures.Headers.isEmpty())
+        return shown;
+    shown.Corner = figures.Headers.front();
+    shown.Columns = figures.Headers.mid(1);
+    for (const std::vector<double>& row : figures.Rows) {
+        shown.Rows << CellText(row.front(), figures.Kinds.front(), settings);
+        QStringList cells;
+        for (std::size_t c = 1; c < row.size(); ++c)
+            cells << CellText(row[c], figures.Kinds[c], settings);
+        shown.Cells.push_back(cells);
+    }
+    return shown;
+}
+
+ShownTable TreatmentsShown(const Analysis& analysis, const RegionalSettings& settings)
+{
+    ShownTable shown;
+    for (const char* name : kTreatmentNames)
+        shown.Columns << QString::fromLatin1(name);
+    shown.Rows = {QStringLiteral("Tax saving at retirement"), QStringLiteral("Ordinary IRA comparable value"),
+                  QStringLiteral("Ordinary IRA less Roth IRA"), QStringLiteral("Break-even combined rate"),
+                  QStringLiteral("Break-even federal rate")};
+    if (analysis.Nothing != NothingToCompare::No)
+        return shown;
+    shown.Cells.assign(5, QStringList());
+    for (const analysis::Treatment& t : analysis.Treatments) {
+        QString combined, federal;
+        switch (t.BreakEven.Kind) {
+        case BreakEvenKind::None:
+            combined = federal = QStringLiteral("none");
+            break;
+        case BreakEvenKind::Within:
+            combined = PercentText(t.BreakEven.Combined, settings);
+            federal = PercentText(t.BreakEven.Federal, settings);
+            break;
+        case BreakEvenKind::RothAtAnyFederalRate:
+            combined = PercentText(t.BreakEven.Combined, settings);
+            federal = QStringLiteral("none (Roth ahead)");
+            break;
+        case BreakEvenKind::OrdinaryAtAnyFederalRate:
+            combined = PercentText(t.BreakEven.Combined, settings);
+            federal = QStringLiteral("none (ordinary ahead)");
+            break;
+        }
+        shown.Cells[0] << MoneyText(t.SideFundValue, settings);
+        shown.Cells[1] << MoneyText(t.OrdinaryComparable, settings);
+        shown.Cells[2] << MoneyText(t.DifferenceToRoth, settings);
+        shown.Cells[3] << combined;
+        shown.Cells[4] << federal;
+    }
+    return shown;
+}
+
+QString TabSeparated(const ShownTable& table, const std::vector<int>& rows, const QString& title)
+{
+    QString text;
+    if (!title.isEmpty())
+        text += title + u'\n';
+    text += (QStringList{table.Corner} + table.Columns).join(u'\t') + u'\n';
+    const auto line = [&](int r) {
+        const auto row = static_cast<std::size_t>(r);
+        if (r < 0 || row >= table.Cells.size())
+            return;
+        text += (QStringList{table.Rows.value(r)} + table.Cells[row]).join(u'\t') + u'\n';
+    };
+    if (rows.empty())
+        for (int r = 0; r < static_cast<int>(table.Cells.size()); ++r)
+            line(r);
+    else
+        for (const int r : rows)
+            line(r);
+    return text;
+}
+
+QString TwoLineHeader(const QString& header)
+{
+    // Short headers fit their column as they are.
+    if (header.size() <= 14)
+        return header;
+    const qsizetype middle = header.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < header.size(); ++i)
+        if (header[i] == u' ' && (best < 0 || std::abs(i - middle) < std::abs(best - middle)))
+            best = i;
+    if (best < 0)
+        return header;
+    QString text = header;
+    text[best] = u'\n';
+    return text;
+}
+
+std::vector<double> MoneyTicks(double low, double high, int maxTicks)
+{
+    maxTicks = std::max(maxTicks, 2);
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return {0.0, 1.0};
+    if (high < low)
+        std::swap(low, high);
+    // A flat line still gets an axis around it, wide enough to be told from zero steps.
+    const double spread = std::max(1.0, std::fabs(high) * 1e-9);
+    if (high - low < spread) {
+        low -= spread;
+        high += spread;
+    }
+    const double raw = (high - low) / (maxTicks - 1);
+    // Whole units at least: an axis of cents would show the same label twice.
+    double magnitude = std::max(1.0, std::pow(10.0, std::floor(std::log10(raw))));
+    for (;;) {
+        for (const double nice : {1.0, 2.0, 2.5, 5.0}) {
+            // Quarter steps only where they stay whole units.
+            if (nice == 2.5 && magnitude < 10.0)
+                continue;
+            const double step = nice * magnitude;
+            const double first = std::floor(low / step);
+            const double last = std::ceil(high / step);
+            if (last - first + 1 <= maxTicks) {
+                std::vector<double> ticks;
+                for (double i = first; i <= last; i += 1.0)
+                    ticks.push_back(i * step);
+                return ticks;
+            }
+        }
+        magnitude *= 10.0;
+    }
+}
+
+QString AxisMoneyText(double value, const RegionalSettings& settings)
+{
+    const QString separator = QString::fromUcs4(&settings.DecimalSep, 1);
+    if (std::fabs(value) < 1e15) {
+        // The money text of the whole amount, less its cents.
+        QString text = MoneyText(std::round(value), settings);
+        const qsizetype point = text.lastIndexOf(separator + QStringLiteral("00"));
+        if (point >= 0)
+            text.remove(point, 3);
+        return text;
+    }
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    QString mantissa = QString::number(std::fabs(value) / std::pow(10.0, exponent), 'g', 3);
+    mantissa.replace(u'.', separator);
+    // The money layout of one unit, its "1.00" replaced by the short figure.
+    QString text = MoneyText(value < 0 ? -1.0 : 1.0, settings);
+    text.replace(QStringLiteral("1") + separator + QStringLiteral("00"),
+                 mantissa + QStringLiteral("E") + QString::number(exponent));
+    return text;
+}
+
+}  // namespace details
