@@ -23,6 +23,8 @@
 
 namespace {
 
+using fields::Input;
+
 QWidget* DetailsWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -124,8 +126,9 @@ void BM_DetailsSwitchContributions(benchmark::State& state)
 {
     QWidget owner;
     const details::DetailsSnapshot snapshot =
-        state.range(1) != 0 ? fixtures::SnapshotWith({{8, U"00"}, {9, U"99"}}, fixtures::UnitedStates())
-                            : fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates());
+        state.range(1) != 0
+            ? fixtures::SnapshotWith({{Input::AgeNow, U"00"}, {Input::RetireAge, U"99"}}, fixtures::UnitedStates())
+            : fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates());
     if (!details::ShowDetails(&owner, snapshot) || !DetailsWindow()) {
         state.SkipWithError("the details window did not open");
         return;

@@ -44,14 +44,4 @@ inline details::DetailsSnapshot SnapshotWith(std::initializer_list<std::pair<fie
     return SnapshotOf(texts, settings);
 }
 
-// For callers that still name a field by its position in field order.
-[[deprecated("name the field by its fields::Input")]] inline details::DetailsSnapshot
-SnapshotWith(std::initializer_list<std::pair<int, std::u32string>> changes, const RegionalSettings& settings)
-{
-    FieldTexts texts = DefaultFieldTexts();
-    for (const auto& [index, text] : changes)
-        texts.at(static_cast<std::size_t>(index)) = text;
-    return SnapshotOf(texts, settings);
-}
-
 }  // namespace fixtures

@@ -39,6 +39,8 @@ Q_DECLARE_METATYPE(std::vector<QRect>)
 
 namespace {
 
+using fields::Input;
+
 std::vector<std::int32_t> g_helpRequests;
 bool RecordHelp(std::int32_t context)
 {
@@ -105,11 +107,11 @@ void ShowPage(QWidget& window, int page)
     window.findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(page);
 }
 
-fixtures::FieldTexts With(std::initializer_list<std::pair<int, std::u32string>> changes)
+fixtures::FieldTexts With(std::initializer_list<std::pair<Input, std::u32string>> changes)
 {
     fixtures::FieldTexts texts = fixtures::DefaultFieldTexts();
-    for (const auto& [i, t] : changes)
-        texts[static_cast<std::size_t>(i)] = t;
+    for (const auto& [input, text] : changes)
+        texts[fields::Index(input)] = text;
     return texts;
 }
 
@@ -194,11 +196,15 @@ private slots:
         QCOMPARE(LabelText(window, "rothAhead"),
                  QStringLiteral("The Roth IRA comes out ahead from a retirement age of 42 on, at every age up to the "
                                 "65 you entered."));
-        // Saving spent leaves the ordinary IRA its cash value alone, the lowest of the three.
+        // Of the two invested treatments, taxed every year comes out lower here (140,813.98
+        // against 160,752.77); spent, the saving leaves the cash value alone.
         QVERIFY2(LabelText(window, "lowestTreatment")
-                     .startsWith(QStringLiteral(
-                         "With these inputs the ordinary IRA comes out lowest as \u201cSaving spent\u201d "
-                         "($118,678.87).")),
+                     .startsWith(QStringLiteral("With these inputs the ordinary IRA comes out lower with the saving "
+                                                "taxed every year ($140,813.98) than with its gains deferred "
+                                                "($160,752.77).")),
+                 qPrintable(LabelText(window, "lowestTreatment")));
+        QVERIFY2(LabelText(window, "lowestTreatment")
+                     .endsWith(QStringLiteral("ordinary IRA is worth its cash value alone ($118,678.87).")),
                  qPrintable(LabelText(window, "lowestTreatment")));
 
         // The treatments side by side, each row under its name: taxed every year (the
@@ -276,15 +282,18 @@ private slots:
         const QString noYear =
             QStringLiteral("There is nothing to compare: the retirement age (%1) is not after the age "
                            "now (%2), so the money has no year to grow in either account.");
-        QTest::newRow("retirement before now") << With({{8, U"60"}, {9, U"40"}}) << noYear.arg(40).arg(60);
-        QTest::newRow("equal ages") << With({{8, U"65"}}) << noYear.arg(65).arg(65);
+        QTest::newRow("retirement before now")
+            << With({{Input::AgeNow, U"60"}, {Input::RetireAge, U"40"}}) << noYear.arg(40).arg(60);
+        QTest::newRow("equal ages") << With({{Input::AgeNow, U"65"}}) << noYear.arg(65).arg(65);
         const QString nothingPaid = QStringLiteral("There is nothing to compare: with an amount of %1, zero or less, "
                                                    "nothing is paid into either account.");
-        QTest::newRow("zero amount") << With({{12, U"          0.00"}}) << nothingPaid.arg(QStringLiteral("$0.00"));
-        QTest::newRow("negative amount") << With({{12, U"      -2000.00"}})
+        QTest::newRow("zero amount") << With({{Input::Amount, U"          0.00"}})
+                                     << nothingPaid.arg(QStringLiteral("$0.00"));
+        QTest::newRow("negative amount") << With({{Input::Amount, U"      -2000.00"}})
                                          << nothingPaid.arg(QStringLiteral("($2,000.00)"));
         // Both: the retirement age is named first.
-        QTest::newRow("both") << With({{9, U"30"}, {12, U"          0.00"}}) << noYear.arg(30).arg(35);
+        QTest::newRow("both") << With({{Input::RetireAge, U"30"}, {Input::Amount, U"          0.00"}})
+                              << noYear.arg(30).arg(35);
     }
 
     void nothingToCompare()
@@ -300,7 +309,8 @@ private slots:
             // No verdict, break-even, treatments or chart; the inputs stay listed.
             for (const char* name : {"verdict", "breakEven", "rothAhead", "treatments", "lowestTreatment"})
                 QVERIFY2(!Shown(window, name), name);
-            QCOMPARE(LabelText(window, "input9"), QString::fromStdU32String(texts[8]).trimmed());
+            QCOMPARE(LabelText(window, "input9"),
+                     QString::fromStdU32String(texts[fields::Index(Input::AgeNow)]).trimmed());
             QCOMPARE(LabelText(window, "ratesNothing"), message);
             QCOMPARE(LabelText(window, "yearsNothing"), message);
             QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("ratesPages"))->currentIndex(), 1);
@@ -317,6 +327,46 @@ private slots:
         }
     }
 
+    // Which invested treatment comes out lower follows the figures, not a rule of thumb.
+    void lowerTreatmentFollowsTheFigures_data()
+    {
+        QTest::addColumn<fixtures::FieldTexts>("texts");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("rising prices, gains rates unchanged: taxed every year lower")
+            << fixtures::DefaultFieldTexts()
+            << QStringLiteral("With these inputs the ordinary IRA comes out lower with the saving taxed every year "
+                              "($140,813.98) than with its gains deferred ($160,752.77).");
+        // No gains tax now, 20 % + 4 % at retirement: the side fund taxed every year grows to
+        // 53,794.94, deferred to 42,073.90; the cash value 118,678.87 is the same for both.
+        QTest::newRow("gains rates at retirement above today's: deferred lower")
+            << With({{Input::FedCapGainsNow, U" 0.00"}, {Input::StateCapGainsNow, U" 0.00"}})
+            << QStringLiteral("With these inputs the ordinary IRA comes out lower with the saving's gains deferred "
+                              "($160,752.77) than with the saving taxed every year ($172,473.81).");
+        // A falling price: the yearly gains tax is a credit that deferral never pays
+        // (side fund 349.89 taxed every year against 241.22 deferred).
+        QTest::newRow("a falling return: deferred lower")
+            << With({{Input::CapGainsROI, U"-5.00"}})
+            << QStringLiteral("With these inputs the ordinary IRA comes out lower with the saving's gains deferred (");
+        // No returns: both side funds stay the tax saving, 771.20, beside the cash value 1,382.40.
+        QTest::newRow("no returns: the same")
+            << With({{Input::CapGainsROI, U" 0.00"}, {Input::DividendROI, U" 0.00"}})
+            << QStringLiteral("With these inputs the ordinary IRA comes out the same with the saving taxed every year "
+                              "as with its gains deferred ($2,153.60).");
+    }
+
+    void lowerTreatmentFollowsTheFigures()
+    {
+        QFETCH(fixtures::FieldTexts, texts);
+        QFETCH(QString, start);
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
+        window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
+        const QString text = LabelText(window, "lowestTreatment");
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("usually harsher when prices rise and the gains rates stay as they are")),
+                 qPrintable(text));
+    }
+
     void breakEvenBeyondEitherEnd_data()
     {
         QTest::addColumn<fixtures::FieldTexts>("texts");
@@ -326,7 +376,7 @@ private slots:
         // 171,699.7538 x (1 - 64 %) + 22,135.1145 = 83,947.0259; the Roth IRA 87,752.7279
         // (104.53 %) more.
         QTest::newRow("Roth ahead at any federal rate")
-            << With({{5, U"50.00"}})
+            << With({{Input::StateIncomeRet, U"50.00"}})
             << QStringLiteral("The Roth IRA comes out ahead: its comparable value is $87,752.73 (104.53 %) more than "
                               "the ordinary IRA's.")
             << QStringLiteral("No federal rate from 0.00 % to 99.99 % brings the two level: the Roth IRA comes out "
@@ -336,7 +386,11 @@ private slots:
         // 2,000 x 99.999999 %, the ordinary IRA 2,000 x 69.12 % + 1,999.99998 = 3,382.39998;
         // r* = 99.999999 %, f* beyond 99.99 %.
         QTest::newRow("ordinary ahead at any federal rate")
-            << With({{0, U"99.99"}, {4, U"99.99"}, {9, U"36"}, {10, U" 0.00"}, {11, U" 0.00"}})
+            << With({{Input::FedIncomeNow, U"99.99"},
+                     {Input::StateIncomeNow, U"99.99"},
+                     {Input::RetireAge, U"36"},
+                     {Input::CapGainsROI, U" 0.00"},
+                     {Input::DividendROI, U" 0.00"}})
             << QStringLiteral("The ordinary IRA comes out ahead: its comparable value is $1,382.40 (69.12 %) more "
                               "than the Roth IRA's.")
             << QStringLiteral("No federal rate from 0.00 % to 99.99 % brings the two level: the ordinary IRA comes "
@@ -361,9 +415,9 @@ private slots:
     {
         fixtures::FieldTexts texts;
         texts.fill(U"99.99");
-        texts[8] = U"00";
-        texts[9] = U"99";
-        texts[12] = U"99999999999.99";
+        texts[fields::Index(Input::AgeNow)] = U"00";
+        texts[fields::Index(Input::RetireAge)] = U"99";
+        texts[fields::Index(Input::Amount)] = U"99999999999.99";
         for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
             DetailsWindow window(nullptr, {&RecordHelp});
             window.SetContributions(mode);
@@ -392,13 +446,13 @@ private slots:
         window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         // Twice the amount: every money figure doubles.
-        window.ShowSnapshot(fixtures::SnapshotWith({{12, U"       4000.00"}}, fixtures::UnitedStates()));
+        window.ShowSnapshot(fixtures::SnapshotWith({{Input::Amount, U"       4000.00"}}, fixtures::UnitedStates()));
         QCOMPARE(LabelText(window, "input13"), QStringLiteral("$4,000.00"));
         QVERIFY2(LabelText(window, "verdict").contains(QStringLiteral("$61,771.54 (21.93 %)")),
                  qPrintable(LabelText(window, "verdict")));
         QCOMPARE(Cell(window, "yearsTable", 29, 3), QStringLiteral("$281,627.97"));
         // Then nothing to compare, and back.
-        window.ShowSnapshot(fixtures::SnapshotWith({{9, U"35"}}, fixtures::UnitedStates()));
+        window.ShowSnapshot(fixtures::SnapshotWith({{Input::RetireAge, U"35"}}, fixtures::UnitedStates()));
         QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("yearsPages"))->currentIndex(), 1);
         window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("yearsPages"))->currentIndex(), 0);
@@ -609,7 +663,7 @@ private slots:
         // The colour of each legend name, in each palette; with and without a break-even.
         std::map<QString, std::set<int>> hues;
         for (const QPalette& palette : palettes)
-            for (const auto& texts : {fixtures::DefaultFieldTexts(), With({{5, U"50.00"}})}) {
+            for (const auto& texts : {fixtures::DefaultFieldTexts(), With({{Input::StateIncomeRet, U"50.00"}})}) {
                 DetailsWindow window(nullptr, {&RecordHelp});
                 window.setPalette(palette);
                 window.ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
@@ -847,7 +901,7 @@ private slots:
         QCOMPARE(years->chart()->series().size(), 3);
         QCOMPARE(years->chart()->series().back()->name(), QStringLiteral("Roth IRA ahead from 42"));
         // A rate beyond the chart is said beside it.
-        window.ShowSnapshot(fixtures::SnapshotWith({{1, U"62.00"}}, fixtures::UnitedStates()));
+        window.ShowSnapshot(fixtures::SnapshotWith({{Input::FedIncomeRet, U"62.00"}}, fixtures::UnitedStates()));
         ShowPage(window, 1);
         QVERIFY2(LabelText(window, "ratesNote")
                      .endsWith(QStringLiteral(" Your federal rate at retirement (62.00 %) lies beyond the chart.")),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fields/Inputs.h"
+
 namespace details {
 
 namespace {
@@ -14,28 +16,6 @@ using analysis::Contributions;
 using analysis::Leader;
 using analysis::NothingToCompare;
 using analysis::SideFund;
-
-// The thirteen inputs by field, MaskEdit1 .. MaskEdit13: caption and kind.
-enum class InputKind { Rate, Age, Amount };
-struct InputCaption {
-    const char* Name;
-    InputKind Kind;
-};
-constexpr InputCaption kInputs[13] = {
-    {"Federal income tax now", InputKind::Rate},
-    {"Federal income tax at retirement", InputKind::Rate},
-    {"Federal capital gains tax now", InputKind::Rate},
-    {"Federal capital gains tax at retirement", InputKind::Rate},
-    {"State income tax now", InputKind::Rate},
-    {"State income tax at retirement", InputKind::Rate},
-    {"State capital gains tax now", InputKind::Rate},
-    {"State capital gains tax at retirement", InputKind::Rate},
-    {"Age now", InputKind::Age},
-    {"Retirement age", InputKind::Age},
-    {"Capital gains return per year", InputKind::Rate},
-    {"Dividend return per year", InputKind::Rate},
-    {"Amount", InputKind::Amount},
-};
 
 constexpr const char* kTreatmentNames[3] = {"Taxed every year", "Gains deferred", "Saving spent"};
 
@@ -60,18 +40,19 @@ QString ContributionsChoiceText(analysis::Contributions mode)
 std::array<InputText, 13> InputTexts(const DetailsSnapshot& snapshot)
 {
     std::array<InputText, 13> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i].Caption = QString::fromLatin1(kInputs[i].Name);
-        const QString field = QString::fromStdU32String(snapshot.FieldTexts[i]).trimmed();
-        switch (kInputs[i].Kind) {
-        case InputKind::Rate:
-            texts[i].Value = field + QStringLiteral(" %");
+    for (const fields::Input input : fields::kAllInputs) {
+        InputText& text = texts[fields::Index(input)];
+        text.Caption = QString::fromLatin1(fields::Name(input));
+        const QString field = QString::fromStdU32String(snapshot.FieldTexts[fields::Index(input)]).trimmed();
+        switch (fields::KindOf(input)) {
+        case fields::Kind::Rate:
+            text.Value = field + QStringLiteral(" %");
             break;
-        case InputKind::Age:
-            texts[i].Value = field;
+        case fields::Kind::Age:
+            text.Value = field;
             break;
-        case InputKind::Amount:
-            texts[i].Value = MoneyText(snapshot.Inputs.Comparison.Amount, snapshot.Settings);
+        case fields::Kind::Amount:
+            text.Value = MoneyText(snapshot.Inputs.Comparison.Amount, snapshot.Settings);
             break;
         }
     }
@@ -144,6 +125,11 @@ QString BreakEvenText(const Analysis& analysis, const AnalysisInputs& inputs, co
     const analysis::BreakEven& be = analysis.Treatments[0].BreakEven;
     const QString state = PercentText(inputs.Comparison.StateIncomeRet, settings);
     const QString entered = PercentText(inputs.Comparison.FedIncomeRet, settings);
+    // The federal rates at retirement the field takes, from a rate of nothing up.
+    const QString fedRange =
+        QStringLiteral("%1 to %2")
+            .arg(PercentText(0, settings),
+                 PercentText(static_cast<double>(fields::Limits(fields::Input::FedIncomeRet).Highest / 100), settings));
     switch (be.Kind) {
     case BreakEvenKind::None:
         return QStringLiteral(
@@ -151,16 +137,17 @@ QString BreakEvenText(const Analysis& analysis, const AnalysisInputs& inputs, co
             "tax rate at retirement brings the two accounts level.");
     case BreakEvenKind::RothAtAnyFederalRate:
         return QStringLiteral(
-                   "No federal rate from 0.00 % to 99.99 % brings the two level: the Roth IRA comes out ahead at any "
-                   "federal rate at retirement. They would be level at a combined rate of %1, which the state rate at "
-                   "retirement you entered (%2) already exceeds.")
-            .arg(PercentText(be.Combined, settings), state);
+                   "No federal rate from %1 brings the two level: the Roth IRA comes out ahead at any federal rate at "
+                   "retirement. They would be level at a combined rate of %2, which the state rate at retirement you "
+                   "entered (%3) already exceeds.")
+            .arg(fedRange, PercentText(be.Combined, settings), state);
     case BreakEvenKind::OrdinaryAtAnyFederalRate:
         return QStringLiteral(
-                   "No federal rate from 0.00 % to 99.99 % brings the two level: the ordinary IRA comes out ahead at "
-                   "any federal rate at retirement. They would be level at a combined rate of %1, a federal rate of %2 "
-                   "at the state rate at retirement you entered (%3).")
-            .arg(PercentText(be.Combined, settings), PercentText(be.Federal, settings), state);
+                   "No federal rate from %1 brings the two level: the ordinary IRA comes out ahead at any federal rate "
+                   "at retirement. They would be level at a combined rate of %2, a federal rate of %3 at the state "
+                   "rate "
+                   "at retirement you entered (%4).")
+            .arg(fedRange, PercentText(be.Combined, settings), PercentText(be.Federal, settings), state);
     case BreakEvenKind::Within:
         break;
     }
@@ -195,13 +182,37 @@ QString LowestTreatmentText(const Analysis& analysis, const RegionalSettings& se
 {
     if (analysis.Nothing != NothingToCompare::No)
         return {};
-    const auto lowest = static_cast<std::size_t>(analysis.Lowest);
-    return QStringLiteral("With these inputs the ordinary IRA comes out lowest as \u201c%1\u201d (%2). Taxed every "
-                          "year is usually harsher than gains deferred when prices rise and the gains rates stay as "
-                          "they are, since the tax paid each year no longer earns; with a falling return, or gains "
-                          "rates at retirement above today's, deferring can come out lower.")
-        .arg(QString::fromLatin1(kTreatmentNames[lowest]),
-             MoneyText(analysis.Treatments[lowest].OrdinaryComparable, settings));
+    // Which of the two invested treatments comes out lower is read from the figures: neither
+    // is the harsher for every input.
+    const analysis::Treatment& taxed = analysis.Treatments[static_cast<std::size_t>(SideFund::TaxedEveryYear)];
+    const analysis::Treatment& deferred = analysis.Treatments[static_cast<std::size_t>(SideFund::GainsDeferred)];
+    const analysis::Treatment& spent = analysis.Treatments[static_cast<std::size_t>(SideFund::SavingSpent)];
+    const QString taxedText = MoneyText(taxed.OrdinaryComparable, settings);
+    const QString deferredText = MoneyText(deferred.OrdinaryComparable, settings);
+    QString text;
+    switch (analysis::JudgeComparableValues(taxed.OrdinaryComparable, deferred.OrdinaryComparable).Ahead) {
+    case Leader::Roth:  // the second, gains deferred, is the higher
+        text = QStringLiteral("With these inputs the ordinary IRA comes out lower with the saving taxed every year "
+                              "(%1) than with its gains deferred (%2).")
+                   .arg(taxedText, deferredText);
+        break;
+    case Leader::Ordinary:
+        text = QStringLiteral("With these inputs the ordinary IRA comes out lower with the saving's gains deferred "
+                              "(%1) than with the saving taxed every year (%2).")
+                   .arg(deferredText, taxedText);
+        break;
+    case Leader::Equal:
+        text = QStringLiteral("With these inputs the ordinary IRA comes out the same with the saving taxed every "
+                              "year as with its gains deferred (%1).")
+                   .arg(taxedText);
+        break;
+    }
+    return text
+           + QStringLiteral(" Taxing every year is usually harsher when prices rise and the gains rates stay as they "
+                            "are, since the tax paid each year no longer earns; with a falling return, or gains rates "
+                            "at retirement above today's, deferring can come out lower. With the saving spent the "
+                            "ordinary IRA is worth its cash value alone (%1).")
+                 .arg(MoneyText(spent.OrdinaryComparable, settings));
 }
 
 std::array<QString, 3> TreatmentExplanations()
