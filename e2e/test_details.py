@@ -215,7 +215,7 @@ class DetailsTest(ProgramTest):
 
 class UnitedStates(DetailsTest):
     comparable = ("$140,813.98", "$171,699.75")
-    verdict = "$30,885.77 (21.93 %)"
+    verdict = "$30,885.77 (21.93\u00a0%)"
     federal_at_retirement = "28.00 %"
     amount_shown = "_______2000.00"
 
@@ -223,7 +223,7 @@ class UnitedStates(DetailsTest):
 class Germany(DetailsTest):
     env = {"LC_ALL": "de_DE.UTF-8", "LANG": "de_DE.UTF-8"}
     comparable = ("140.813,98 \u20ac", "171.699,75 \u20ac")
-    verdict = "30.885,77 \u20ac (21,93 %)"
+    verdict = "30.885,77 \u20ac (21,93\u00a0%)"
     federal_at_retirement = "28,00 %"
     amount_shown = "_______2000,00"
 
@@ -297,7 +297,7 @@ class Placement(ProgramTest):
         click(every_year)
         wait_until(lambda: state(every_year, pyatspi.STATE_CHECKED), "the choice of every year")
         labels = lambda: [n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
-        wait_until(lambda: any("$178,121.43 (16.93 %)" in t for t in labels()), "the verdict of every year")
+        wait_until(lambda: any("$178,121.43 (16.93\u00a0%)" in t for t in labels()), "the verdict of every year")
         self.assertTrue(any("from a retirement age of 45 on" in t for t in labels()), labels())
 
 

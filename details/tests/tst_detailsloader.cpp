@@ -170,12 +170,12 @@ private slots:
         QCOMPARE(window->parentWidget(), &owner);
         QVERIFY(window->isWindow());
         QVERIFY(!window->isModal());
-        QVERIFY2(Verdict().contains(QStringLiteral("$30,885.77 (21.93 %)")), qPrintable(Verdict()));
+        QVERIFY2(Verdict().contains(QStringLiteral("$30,885.77 (21.93\u00a0%)")), qPrintable(Verdict()));
 
         // A later Compute: the open window follows.
         details::UpdateDetails(
             fixtures::SnapshotWith({{fields::Input::Amount, U"       4000.00"}}, fixtures::UnitedStates()));
-        QVERIFY2(Verdict().contains(QStringLiteral("$61,771.54 (21.93 %)")), qPrintable(Verdict()));
+        QVERIFY2(Verdict().contains(QStringLiteral("$61,771.54 (21.93\u00a0%)")), qPrintable(Verdict()));
         // Asked again: the same window, raised, with the snapshot given.
         QVERIFY(details::ShowDetails(&owner,
                                      fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates())));

@@ -48,10 +48,14 @@ bool RecordHelp(std::int32_t context)
     return true;
 }
 
+// A label's text with the no-break spaces that keep a number with its per cent sign read as
+// plain ones, so that the expected sentences below read as written (the no-break spaces have
+// a test of their own).
 QString LabelText(const QWidget& window, const char* name)
 {
     auto* label = window.findChild<QLabel*>(QLatin1String(name));
-    return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+    return label ? label->text().replace(QChar(0x00a0), u' ')
+                 : QStringLiteral("<no label %1>").arg(QLatin1String(name));
 }
 
 bool Shown(const QWidget& window, const char* name)
@@ -365,6 +369,21 @@ private slots:
         QVERIFY2(text.startsWith(start), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("usually harsher when prices rise and the gains rates stay as they are")),
                  qPrintable(text));
+    }
+
+    // "12.89 %" is never broken before its sign, in any sentence of the Summary or the rates page.
+    void aNumberKeepsItsPerCentSign()
+    {
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        for (const char* name : {"contributions", "verdict", "breakEven", "lowestTreatment", "ratesNote"}) {
+            auto* label = window.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY2(label, name);
+            QVERIFY2(!label->text().contains(QStringLiteral(" %")), qPrintable(label->text()));
+        }
+        QVERIFY(
+            window.findChild<QLabel*>(QStringLiteral("breakEven"))->text().contains(QStringLiteral("12.89\u00a0%")));
     }
 
     void breakEvenBeyondEitherEnd_data()

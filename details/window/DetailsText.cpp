@@ -215,6 +215,11 @@ QString LowestTreatmentText(const Analysis& analysis, const RegionalSettings& se
                  .arg(MoneyText(spent.OrdinaryComparable, settings));
 }
 
+QString KeepNumbersWithUnits(QString sentence)
+{
+    return sentence.replace(QStringLiteral(" %"), QStringLiteral("\u00a0%"));
+}
+
 std::array<QString, 3> TreatmentExplanations()
 {
     return {

@@ -497,16 +497,16 @@ void DetailsWindow::ShowSummary()
     const QString nothing = NothingToCompareText(m_analysis, inputs, settings);
     m_nothing->setText(nothing);
     m_nothing->setVisible(!nothing.isEmpty());
-    m_contributions->setText(ContributionsText(m_analysis, inputs, settings));
+    m_contributions->setText(KeepNumbersWithUnits(ContributionsText(m_analysis, inputs, settings)));
     m_contributions->setVisible(nothing.isEmpty());
     m_comparison->setVisible(nothing.isEmpty());
     m_treatmentsModel.SetTable(TreatmentsShown(m_analysis, settings));
     if (!nothing.isEmpty())
         return;
-    m_verdict->setText(VerdictText(m_analysis, settings));
-    m_breakEven->setText(BreakEvenText(m_analysis, inputs, settings));
+    m_verdict->setText(KeepNumbersWithUnits(VerdictText(m_analysis, settings)));
+    m_breakEven->setText(KeepNumbersWithUnits(BreakEvenText(m_analysis, inputs, settings)));
     m_rothAhead->setText(RothAheadText(m_analysis, inputs));
-    m_lowest->setText(LowestTreatmentText(m_analysis, settings));
+    m_lowest->setText(KeepNumbersWithUnits(LowestTreatmentText(m_analysis, settings)));
     auto* view = static_cast<FigureView*>(m_treatmentTable);
     view->setFixedHeight(view->HeightFor(m_treatmentsModel.rowCount()));
 }
@@ -516,7 +516,7 @@ void DetailsWindow::ShowAcrossRates()
     const RegionalSettings& settings = m_snapshot.Settings;
     m_acrossRates = AcrossRatesFigures(m_analysis);
     m_ratesModel.SetTable(ShownFigures(m_acrossRates, settings));
-    m_ratesNote->setText(RatesNoteText(m_analysis, m_snapshot.Inputs, settings));
+    m_ratesNote->setText(KeepNumbersWithUnits(RatesNoteText(m_analysis, m_snapshot.Inputs, settings)));
     const QString nothing = NothingToCompareText(m_analysis, m_snapshot.Inputs, settings);
     m_ratesNothing->setText(nothing);
     m_ratesPages->setCurrentIndex(nothing.isEmpty() ? 0 : 1);

@@ -123,7 +123,7 @@ class ResultsMenu(WaylandTest):
         screenshot("results-menu")
         press(test_details.menu_item(menu, "Comparison Details\u2026"))
         window = wait_until(lambda: p.find_window(test_details.DETAILS_TITLE), "the details window", timeout=30)
-        wait_until(lambda: any("$30,885.77 (21.93 %)" in node.name for node in tallimer_e2e.descendants(window)
+        wait_until(lambda: any("$30,885.77 (21.93\u00a0%)" in node.name for node in tallimer_e2e.descendants(window)
                                if node.getRole() == pyatspi.ROLE_LABEL),
                    "the verdict of the default inputs")
         screenshot("details")

@@ -43,6 +43,10 @@ QString BreakEvenText(const analysis::Analysis& analysis, const analysis::Analys
 QString RothAheadText(const analysis::Analysis& analysis, const analysis::AnalysisInputs& inputs);
 // Which way of investing the saving comes out lowest, and why in general.
 QString LowestTreatmentText(const analysis::Analysis& analysis, const RegionalSettings& settings);
+// A sentence as a label shows it: a number keeps its per cent sign on its line ("12.89 %"
+// never breaks before the sign).
+QString KeepNumbersWithUnits(QString sentence);
+
 // The three ways of investing the saving, one sentence each, in SideFund order.
 std::array<QString, 3> TreatmentExplanations();
 
