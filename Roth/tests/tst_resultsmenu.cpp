@@ -337,7 +337,7 @@ private slots:
         QVERIFY(!detailsWindowShown());  // a Compute opens nothing
         QTest::keyClick(m_form->MaskEdit1, Qt::Key_D, kCtrlShift);
         QTRY_VERIFY(detailsWindowShown());
-        QVERIFY2(detailsText("verdict").contains(QStringLiteral("$30,885.77 (21.93 %)")),
+        QVERIFY2(detailsText("verdict").contains(QStringLiteral("$30,885.77 (21.93\u00a0%)")),
                  qPrintable(detailsText("verdict")));
         QCOMPARE(detailsText("input2"), QStringLiteral("28.00 %"));
         QCOMPARE(m_form->LastCompute()->FieldTexts[fields::Index(fields::Input::FedIncomeRet)],
