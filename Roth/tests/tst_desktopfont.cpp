@@ -3,6 +3,7 @@
 
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformtheme.h>
@@ -48,6 +49,8 @@ private slots:
         auto theme = std::make_unique<ChangingFontTheme>(platform);
         theme->systemFont = QApplication::font();
         QGuiApplicationPrivate::platform_theme = theme.get();
+        // Qt owns the platform's theme again before this one goes, whatever fails below.
+        const auto restore = qScopeGuard([platform] { QGuiApplicationPrivate::platform_theme = platform; });
 
         auto form = std::make_unique<TSetup>();
         form->show();
@@ -71,7 +74,6 @@ private slots:
         }
         const QFont windowFontAfter = form->font();
         form.reset();
-        QGuiApplicationPrivate::platform_theme = platform;
 
         QVERIFY2(defaultFollowed, qPrintable(QApplication::font().toString()));
         QVERIFY2(sameFont(boxFont, changed), qPrintable(boxFont.toString()));
