@@ -1,10 +1,8 @@
 #include "Setup.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "Pictures.h"
@@ -33,21 +31,6 @@ QString withoutColon(const char* caption)
         text.chop(1);
     return text;
 }
-
-// Qt lays out every new entry field once in the application's default font before the
-// field takes the window's font. With the window's font as the default while the fields
-// are made, no font is loaded that the window does not draw (the default one comes when a
-// box or menu first needs it).
-class WindowFontAsDefault final {
-public:
-    explicit WindowFontAsDefault(const QFont& font) : m_saved(QApplication::font()) { QApplication::setFont(font); }
-    ~WindowFontAsDefault() { QApplication::setFont(m_saved); }
-    WindowFontAsDefault(const WindowFontAsDefault&) = delete;
-    WindowFontAsDefault& operator=(const WindowFontAsDefault&) = delete;
-
-private:
-    QFont m_saved;
-};
 
 }  // namespace
 
@@ -82,7 +65,6 @@ void TSetup::BuildFromDefinition()
 
     // The fields open with their inputs' default texts, with the regional point.
     const fields::FieldTexts defaultTexts = fields::DefaultTexts(CurrentRegionalSettings().DecimalSep);
-    std::optional<WindowFontAsDefault> windowFontAsDefault(scale.Font());
     for (const setup_definition::Field& def : kFields) {
         auto* field = new TMaskEdit(client);
         field->setObjectName(QString::fromUtf8(def.Name));
@@ -100,7 +82,6 @@ void TSetup::BuildFromDefinition()
         this->*def.Member = field;
         tabStops.emplace_back(def.TabOrder, field);
     }
-    windowFontAsDefault.reset();
 
     // Each label is measured once, with its caption and font final: a bold one when its font
     // is set, the others (in the form's font, which they inherit) by AutoSize. The result

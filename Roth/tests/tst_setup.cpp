@@ -2,7 +2,9 @@
 // the labels' right edges, the money it opens with, and errors reaching the error box.
 
 #include <QDeadlineTimer>
+#include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSet>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -501,6 +503,43 @@ private slots:
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         QCOMPARE(ownerOfTheBoxShownBy([&] { button->Press(); }), &other);
+    }
+
+    void theDesktopsFontsStillReachMenusAndBoxesOnceTheWindowIsUp()
+    {
+        // A desktop theme gives menus and message boxes fonts of their own (Qt keeps them
+        // apart from the default font); building the window must leave them, and the
+        // default font itself, to the desktop.
+        const QFont defaultFont = QApplication::font();
+        QFont menuFont(QStringLiteral("DejaVu Serif"));
+        menuFont.setPixelSize(17);
+        QFont boxFont(QStringLiteral("DejaVu Sans Mono"));
+        boxFont.setPixelSize(19);
+        QApplication::setFont(menuFont, "QMenu");
+        QApplication::setFont(boxFont, "QMessageBox");
+        const auto restore = qScopeGuard([&] {
+            QApplication::setFont(defaultFont, "QMenu");
+            QApplication::setFont(defaultFont, "QMessageBox");
+        });
+        SetErrorBoxPresenter(nullptr);
+        SetErrorBoxCaption(QStringLiteral("Tallimer"));
+        showForm();
+
+        const auto sameFont = [](const QFont& shown, const QFont& wanted) {
+            return shown.family() == wanted.family() && shown.pixelSize() == wanted.pixelSize();
+        };
+        QCOMPARE(QApplication::font(), defaultFont);
+        QVERIFY(sameFont(m_form->PopupMenu1->font(), menuFont));
+        QMenu laterMenu(m_form.get());
+        laterMenu.ensurePolished();
+        QVERIFY2(sameFont(laterMenu.font(), menuFont), qPrintable(laterMenu.font().toString()));
+        QFont shownBoxFont;
+        inspectTheBoxShownBy([] { ShowErrorBox(QStringLiteral("late")); },
+                             [&](QMessageBox* box) { shownBoxFont = box->font(); });
+        QVERIFY2(sameFont(shownBoxFont, boxFont), qPrintable(shownBoxFont.toString()));
+        // The window keeps its own font all the same.
+        QVERIFY(!sameFont(m_form->font(), defaultFont));
+        QCOMPARE(m_form->MaskEdit1->font(), m_form->font());
     }
 
     void failedConstructionShowsTheFatalBox_data()
