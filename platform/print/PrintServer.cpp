@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <exception>
+#include <memory>
 #include <functional>
 #include <new>
 #include <optional>
@@ -134,34 +136,46 @@ Result Failed(Outcome outcome, const Watch& watch)
     return result;
 }
 
-// Runs the request on a worker thread while the GUI thread goes on handling events: it
-// returns within the bound (plus a tick) of its last progress, and within a short grace
-// when the program is asked to end meanwhile.
-Result RunBounded(std::function<Result(Watch&)> work)
+// Starts the request on a worker thread; its answer goes to `answered` on the GUI thread
+// within the bound (plus a tick) of its last progress, and within a short grace once the
+// program is asked to end.
+Request StartBounded(std::function<Result(Watch&)> work, Answered answered)
 {
-    // Without the print service's library there is no printer to be had.
+    // Without the print service's library there is no printer to be had. It is loaded
+    // here, on the GUI thread, before any worker uses it.
     if (std::string error; !LoadCups(&error)) {
-        Result result;
-        result.outcome = Outcome::Failed;
-        result.reason = "The print service's library could not be loaded: " + error;
-        return result;
+        work = [reason = "The print service's library could not be loaded: " + error](Watch&) {
+            Result result;
+            result.outcome = Outcome::Failed;
+            result.reason = reason;
+            return result;
+        };
     }
+    // The slot is shared with the work, which may outlive the request.
+    auto slot = std::make_shared<std::optional<Result>>();
     const bounded_work::Bounds bounds{AnswerBound(), kGraceWhenEnding, kLeeway};
-    std::optional<Result> result;
-    try {
-        result = bounded_work::RunForResult(std::move(work), bounds);
-    } catch (const std::bad_alloc&) {  // nothing was sent, or not all of it
-        Result failed;
-        failed.outcome = Outcome::Failed;
-        failed.reason = "Out of memory";
-        return failed;
-    }
-    if (!result) {
-        Result silent;
-        silent.outcome = Outcome::NoAnswer;
-        return silent;
-    }
-    return std::move(*result);
+    return std::make_unique<bounded_work::Job>(
+        [slot, work = std::move(work)](Watch& watch) { slot->emplace(work(watch)); }, bounds,
+        [slot, answered = std::move(answered)](bool returned, const std::exception_ptr& error) {
+            Result result;
+            if (!returned) {
+                result.outcome = Outcome::NoAnswer;
+            } else if (error) {
+                result.outcome = Outcome::Failed;
+                try {
+                    std::rethrow_exception(error);
+                } catch (const std::bad_alloc&) {  // nothing was sent, or not all of it
+                    result.reason = "Out of memory";
+                } catch (const std::exception& e) {
+                    result.reason = e.what();
+                } catch (...) {
+                    result.reason = "The request failed";
+                }
+            } else {
+                result = std::move(**slot);
+            }
+            answered(std::move(result));
+        });
 }
 
 Result FindDefaultPrinterNow(Watch& watch)
@@ -309,19 +323,21 @@ Result SubmitPdfNow(const std::string& printer, const std::string& mediaKey, con
 
 }  // namespace
 
-Result FindDefaultPrinter()
+Request StartFindDefaultPrinter(Answered answered)
 {
-    return RunBounded([](Watch& watch) { return FindDefaultPrinterNow(watch); });
+    return StartBounded([](Watch& watch) { return FindDefaultPrinterNow(watch); }, std::move(answered));
 }
 
-Result LoadPageSettings(const std::string& printer)
+Request StartLoadPageSettings(const std::string& printer, Answered answered)
 {
-    return RunBounded([printer](Watch& watch) { return LoadPageSettingsNow(printer, watch); });
+    return StartBounded([printer](Watch& watch) { return LoadPageSettingsNow(printer, watch); }, std::move(answered));
 }
 
-Result SubmitPdf(const std::string& printer, const std::string& mediaKey, const QByteArray& pdf)
+Request StartSubmitPdf(const std::string& printer, const std::string& mediaKey, const QByteArray& pdf,
+                       Answered answered)
 {
-    return RunBounded([printer, mediaKey, pdf](Watch& watch) { return SubmitPdfNow(printer, mediaKey, pdf, watch); });
+    return StartBounded([printer, mediaKey, pdf](Watch& watch) { return SubmitPdfNow(printer, mediaKey, pdf, watch); },
+                        std::move(answered));
 }
 
 std::chrono::milliseconds AnswerBound()

@@ -2,16 +2,19 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEventLoop>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/print/BoundedWork.h"
 #include "platform/print/PrintServer.h"
 #include "printgeometry/FitToPage.h"
 
@@ -83,35 +86,6 @@ bool HasArea(const QWidget* clientArea)
     return clientArea && clientArea->width() > 0 && clientArea->height() > 0;
 }
 
-// Chooses the system's default printer the first time; the choice then stands for the
-// rest of the run, even when its settings cannot be had, until the printer is gone.
-void ChoosePrinter(Connection& connection)
-{
-    if (!connection.chosen.empty())
-        return;
-    const print_server::Result found = print_server::FindDefaultPrinter();
-    ThrowIfFailed(found);
-    if (found.outcome != print_server::Outcome::Done || found.printer.empty())
-        throw EPrinter(kNoDefaultPrinter);
-    connection.chosen = found.printer;
-}
-
-// The chosen printer's default document settings, asked for once and kept.
-void LoadPrinterSettings(Connection& connection)
-{
-    if (connection.settings)
-        return;
-    ChoosePrinter(connection);
-    const print_server::Result loaded = print_server::LoadPageSettings(connection.chosen);
-    ThrowIfFailed(loaded);
-    if (loaded.outcome != print_server::Outcome::Done) {
-        if (loaded.printerGone)
-            connection.chosen.clear();  // a printer that is gone is looked up again
-        throw EPrinter(kPrinterNotValid);
-    }
-    connection.settings = loaded.settings;
-}
-
 // The printable area of the chosen printer's default paper, at its own resolution.
 bool SetUpDocument(QPdfWriter& writer, const print_server::PageSettings& settings)
 {
@@ -171,13 +145,9 @@ std::exception_ptr DrawDocument(QWidget& clientArea, const print_server::PageSet
     return drawingError;
 }
 
-// Hands the finished document to the printer's queue; throws when it does not get there.
-void SendToQueue(Connection& connection, const QByteArray& document)
+// What the queue said to the finished document; throws when it did not get there.
+void ThrowIfNotQueued(Connection& connection, const print_server::Result& sent)
 {
-    if (sentDocumentHook())
-        sentDocumentHook()(document);
-    const print_server::Result sent = print_server::SubmitPdf(
-        connection.chosen, connection.settings ? connection.settings->mediaKey : std::string(), document);
     if (sent.outcome == print_server::Outcome::Done)
         return;
     ThrowIfFailed(sent);
@@ -190,14 +160,6 @@ void SendToQueue(Connection& connection, const QByteArray& document)
     throw EPrinter(QStringLiteral("%1: %2")
                        .arg(QString::fromUtf8(kPageNotQueued), QString::fromStdString(sent.reason))
                        .toStdString());
-}
-
-// Drawing the page handles no events: what arrived meanwhile (a click, a repaint, a
-// close) is answered now, not first once the page is out, which may take the whole bound.
-void ProcessEventsWhileSending()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 // Closes the window now, or once the box that is up (a failed Print's) has gone.
@@ -259,6 +221,161 @@ private:
     bool m_asked = false;
 };
 
+// One Print under way. Its steps (asking the print service, drawing the page, handing it
+// to the queue) are run by the answers of the service's workers, from whichever event loop
+// is turning: one that a modal box opened meanwhile runs nested in Print's wait holds
+// nothing up, the page goes out on time and Print is over. PrintWindow waits only for
+// `over`, which is called once, with printing no longer under way.
+class PrintRun {
+public:
+    PrintRun(Connection& connection, QWidget* clientArea, std::function<void()> over)
+        : m_connection(connection), m_area(clientArea), m_over(std::move(over))
+    {
+        m_connection.printing = true;
+    }
+    ~PrintRun()
+    {
+        if (!m_done)
+            m_connection.printing = false;
+    }
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+
+    void Start()
+    {
+        Step([this] { Continue(); });
+    }
+    bool Over() const { return m_done; }
+    // What Print ends with: the first error that stopped it, or none.
+    std::exception_ptr Error() const { return m_error; }
+
+    // The program is asked to end: the request under way, and every later one, has only
+    // the short grace.
+    void ProgramEnding()
+    {
+        m_ending = true;
+        if (m_current)
+            m_current->ProgramEnding();
+    }
+    // For a wait that turns the event loop by hand: looks whether the request under way
+    // has answered, and sleeps a moment if not.
+    void Poll()
+    {
+        if (m_current && !m_done)
+            m_current->Poll();
+        if (m_current && !m_done)
+            m_current->WaitForReturn(kTurn);
+    }
+
+    static constexpr std::chrono::milliseconds kTurn{20};
+
+private:
+    // Runs a step; what it throws ends the Print, unless the drawing failed first (whose
+    // error is the one told).
+    template <class F> void Step(F&& step)
+    {
+        if (m_done)
+            return;
+        try {
+            step();
+        } catch (...) {
+            Finish(m_drawingError ? m_drawingError : std::current_exception());
+        }
+    }
+
+    // The printer is chosen the first time; the choice then stands for the rest of the
+    // run, even when its settings cannot be had, until the printer is gone. Its settings
+    // are asked for once and kept.
+    void Continue()
+    {
+        if (m_connection.settings)
+            DrawAndSend();
+        else if (m_connection.chosen.empty())
+            Ask(m_find, print_server::StartFindDefaultPrinter(Answer(&PrintRun::PrinterFound)));
+        else
+            Ask(m_load, print_server::StartLoadPageSettings(m_connection.chosen, Answer(&PrintRun::SettingsLoaded)));
+    }
+
+    void PrinterFound(const print_server::Result& found)
+    {
+        ThrowIfFailed(found);
+        if (found.outcome != print_server::Outcome::Done || found.printer.empty())
+            throw EPrinter(kNoDefaultPrinter);
+        m_connection.chosen = found.printer;
+        Continue();
+    }
+
+    void SettingsLoaded(const print_server::Result& loaded)
+    {
+        ThrowIfFailed(loaded);
+        if (loaded.outcome != print_server::Outcome::Done) {
+            if (loaded.printerGone)
+                m_connection.chosen.clear();  // a printer that is gone is looked up again
+            throw EPrinter(kPrinterNotValid);
+        }
+        m_connection.settings = loaded.settings;
+        Continue();
+    }
+
+    void DrawAndSend()
+    {
+        // The window may have been sized down to nothing while the print service was asked.
+        if (!HasArea(m_area))
+            throw EPrinter(kNothingToPrint);
+        QByteArray document;
+        m_drawingError = DrawDocument(*m_area, *m_connection.settings, document);
+        if (sentDocumentHook())
+            sentDocumentHook()(document);
+        // Back in the event loop while the page goes out: what arrived while it was drawn
+        // (a click, a repaint, a close) is answered now.
+        Ask(m_send, print_server::StartSubmitPdf(m_connection.chosen, m_connection.settings->mediaKey, document,
+                                                 Answer(&PrintRun::Sent)));
+    }
+
+    void Sent(const print_server::Result& sent)
+    {
+        ThrowIfNotQueued(m_connection, sent);
+        Finish(m_drawingError);
+    }
+
+    // The callback of a request: the next step, run as a step.
+    print_server::Answered Answer(void (PrintRun::*next)(const print_server::Result&))
+    {
+        return [this, next](const print_server::Result& result) { Step([&] { (this->*next)(result); }); };
+    }
+
+    // Each step has a slot of its own: a request's answer is told from inside it, which
+    // must not go while it tells.
+    void Ask(print_server::Request& slot, print_server::Request request)
+    {
+        slot = std::move(request);
+        m_current = slot.get();
+        if (m_ending)
+            m_current->ProgramEnding();
+    }
+
+    void Finish(std::exception_ptr error)
+    {
+        m_done = true;
+        m_error = std::move(error);
+        m_current = nullptr;
+        m_connection.printing = false;
+        m_over();
+    }
+
+    Connection& m_connection;
+    const QPointer<QWidget> m_area;
+    const std::function<void()> m_over;
+    print_server::Request m_find;
+    print_server::Request m_load;
+    print_server::Request m_send;
+    bounded_work::Job* m_current = nullptr;
+    std::exception_ptr m_drawingError;
+    std::exception_ptr m_error;
+    bool m_ending = false;
+    bool m_done = false;
+};
+
 }  // namespace
 
 QString NoAnswerMessage()
@@ -279,31 +396,23 @@ void PrintWindow(QWidget* clientArea)
     // window keeps handling events meanwhile, a second Print is refused, and closing the
     // window waits for the page.
     CloseAfterPrint closing(clientArea->window());
-    connection.printing = true;
-    struct EndOfPrint {
-        Connection& connection;
-        ~EndOfPrint() { connection.printing = false; }
-    } endOfPrint{connection};
-
-    const QPointer<QWidget> area(clientArea);
-    LoadPrinterSettings(connection);
-    // The window may have been sized down to nothing while the print service was asked.
-    if (!HasArea(area))
-        throw EPrinter(kNothingToPrint);
-
-    QByteArray document;
-    const std::exception_ptr drawingError = DrawDocument(*area, *connection.settings, document);
-
-    // While the page is handed to the print service the window keeps handling its events.
-    ProcessEventsWhileSending();
-    try {
-        SendToQueue(connection, document);
-    } catch (...) {
-        if (!drawingError)
-            throw;
+    QEventLoop waiting;  // goes after the run, whose requests may still wake it
+    PrintRun run(connection, clientArea, [&waiting] { waiting.quit(); });
+    run.Start();
+    // Until the run is over, or the program is asked to end (which ends every event loop,
+    // this one at once).
+    if (!run.Over())
+        waiting.exec();
+    if (!run.Over()) {
+        // The program is ending: the request gets its grace, the events are still handled.
+        run.ProgramEnding();
+        while (!run.Over()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(PrintRun::kTurn.count()));
+            run.Poll();
+        }
     }
-    if (drawingError)
-        std::rethrow_exception(drawingError);
+    if (run.Error())
+        std::rethrow_exception(run.Error());
 }
 
 PrinterConnectionState PrinterConnection()

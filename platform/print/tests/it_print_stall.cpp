@@ -253,11 +253,7 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(printReturned && !form.isVisible(), 120000);
         QVERIFY2(upAfterExit, "the window went while its page was waiting");
-        // Print still waits in an event loop of its own, which cannot end before the box's
-        // loop nested in it: the page and the end of Print wait for the box.
-        QEXPECT_FAIL("", "Print's nested wait holds the page until the box is closed", Continue);
         QVERIFY2(pageWhileBoxUp, "the page waited for the box");
-        QEXPECT_FAIL("", "Print's nested wait holds the page until the box is closed", Continue);
         QVERIFY2(overWhileBoxUp, "Print was not over until the box was closed");
         QVERIFY2(upWhileBoxUp, "the window went under the box");
         QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));

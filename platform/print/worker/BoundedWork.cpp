@@ -10,6 +10,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -71,29 +72,48 @@ Clock::time_point Watch::Deadline() const
     return Clock::time_point(Clock::duration(m_deadline.load()));
 }
 
-bool Run(std::function<void(Watch&)> work, const Bounds& bounds)
-{
-    struct Task {
-        Task(std::chrono::milliseconds bound, const Now& now) : watch(bound, now) {}
-        Watch watch;
-        std::function<void(Watch&)> work;
-        std::mutex mutex;
-        std::condition_variable finished;
-        std::exception_ptr error;    // under mutex
-        bool done = false;           // under mutex
-        bool abandoned = false;      // under mutex: nobody waits any more
-        std::function<void()> wake;  // under mutex, while somebody waits
-    };
-    auto task = std::make_shared<Task>(bounds.answer, bounds.now);
-    task->work = std::move(work);
+namespace {
 
-    QEventLoop loop;
-    QObject waker;  // goes before the loop, taking any wake-up still queued with it
-    task->wake = [&waker, &loop] {
+// What the worker shares with the job that started it, which may go before it.
+struct Task {
+    Task(std::chrono::milliseconds bound, const Now& now) : watch(bound, now) {}
+    Watch watch;
+    std::function<void(Watch&)> work;
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::exception_ptr error;    // under mutex
+    bool done = false;           // under mutex
+    bool abandoned = false;      // under mutex: nobody waits any more
+    std::function<void()> wake;  // under mutex, while somebody waits
+};
+
+}  // namespace
+
+struct Job::State {
+    std::shared_ptr<Task> task;
+    Bounds bounds;
+    Ended ended;
+    QObject waker;  // the worker's wake-up is queued to it, and goes with it
+    QTimer check;
+    std::thread worker;
+    bool over = false;
+};
+
+Job::Job(std::function<void(Watch&)> work, const Bounds& bounds, Ended ended) : m_state(std::make_unique<State>())
+{
+    State& state = *m_state;
+    state.bounds = bounds;
+    state.ended = std::move(ended);
+    state.task = std::make_shared<Task>(bounds.answer, bounds.now);
+    state.task->work = std::move(work);
+    state.task->wake = [this] {
         QMetaObject::invokeMethod(
-            &waker, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+            &m_state->waker, [this] { Poll(); }, Qt::QueuedConnection);
     };
-    std::thread worker([task] {
+    state.check.setInterval(kOverdueCheck);
+    QObject::connect(&state.check, &QTimer::timeout, &state.waker, [this] { Poll(); });
+    state.check.start();
+    state.worker = std::thread([task = state.task] {
         std::exception_ptr error;
         try {
             task->work(task->watch);
@@ -103,59 +123,97 @@ bool Run(std::function<void(Watch&)> work, const Bounds& bounds)
         std::lock_guard lock(task->mutex);
         task->error = error;
         task->done = true;
-        if (!task->abandoned)
+        if (!task->abandoned && task->wake)
             task->wake();
         task->finished.notify_all();
     });
-    const auto isDone = [&task] {
-        std::lock_guard lock(task->mutex);
-        return task->done;
-    };
-    const auto overdue = [&task, &bounds] { return bounds.now() > task->watch.Deadline() + bounds.leeway; };
+}
 
+Job::~Job()
+{
+    State& state = *m_state;
+    {
+        std::lock_guard lock(state.task->mutex);
+        state.task->wake = nullptr;
+        state.task->abandoned = true;
+    }
+    // Stuck, or still going when nobody waits for it any more: it runs on by itself.
+    if (state.worker.joinable())
+        state.worker.detach();
+}
+
+void Job::ProgramEnding()
+{
+    m_state->task->watch.Limit(m_state->bounds.now() + m_state->bounds.graceWhenEnding);
+}
+
+void Job::Poll()
+{
+    State& state = *m_state;
+    if (state.over)
+        return;
+    std::unique_lock lock(state.task->mutex);
+    bool returned = true;
+    if (state.task->done) {
+        lock.unlock();
+        state.worker.join();
+    } else if (state.bounds.now() > state.task->watch.Deadline() + state.bounds.leeway) {
+        // Stuck where no tick reaches it (a name lookup): leave it behind rather than hold
+        // the program.
+        state.task->abandoned = true;
+        state.task->wake = nullptr;
+        lock.unlock();
+        state.worker.detach();
+        returned = false;
+    } else {
+        return;
+    }
+    state.over = true;
+    state.check.stop();
+    const Ended ended = std::move(state.ended);
+    ended(returned, returned ? state.task->error : nullptr);
+}
+
+void Job::WaitForReturn(std::chrono::milliseconds most)
+{
+    Task& task = *m_state->task;
+    std::unique_lock lock(task.mutex);
+    task.finished.wait_for(lock, most, [&task] { return task.done; });
+}
+
+bool Job::Over() const
+{
+    return m_state->over;
+}
+
+bool Run(std::function<void(Watch&)> work, const Bounds& bounds)
+{
+    std::optional<bool> returned;
+    std::exception_ptr error;
+    QEventLoop loop;  // goes after the job, which takes any wake-up still queued with it
+    Job job(std::move(work), bounds, [&](bool workReturned, std::exception_ptr workError) {
+        returned = workReturned;
+        error = std::move(workError);
+        loop.quit();
+    });
     // Until the work returns, is overdue, or the program is asked to end (which ends
     // every event loop, this one at once).
-    bool gaveUp = false;
-    QTimer check;
-    check.setInterval(kOverdueCheck);
-    QObject::connect(&check, &QTimer::timeout, &waker, [&] {
-        if (overdue()) {
-            gaveUp = true;
-            loop.quit();
-        }
-    });
-    check.start();
-    if (!isDone())
+    if (!returned)
         loop.exec();
-    check.stop();
-
-    if (!isDone() && !gaveUp) {
+    if (!returned) {
         // The program is ending: the work gets its grace, the events are still handled.
-        task->watch.Limit(bounds.now() + bounds.graceWhenEnding);
-        std::unique_lock lock(task->mutex);
-        while (!task->done && !overdue()) {
-            lock.unlock();
+        job.ProgramEnding();
+        while (!returned) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(kGraceTurn.count()));
-            lock.lock();
-            task->finished.wait_for(lock, kGraceTurn, [&task] { return task->done; });
+            job.Poll();
+            if (!returned)
+                job.WaitForReturn(kGraceTurn);
+            job.Poll();
         }
     }
-
-    std::unique_lock lock(task->mutex);
-    task->wake = nullptr;
-    if (task->done) {
-        const std::exception_ptr error = task->error;
-        lock.unlock();
-        worker.join();
-        if (error)
-            std::rethrow_exception(error);
-        return true;
-    }
-    // Stuck where no tick reaches it: leave it behind rather than hold the program.
-    task->abandoned = true;
-    lock.unlock();
-    worker.detach();
-    return false;
+    if (error)
+        std::rethrow_exception(error);
+    return *returned;
 }
 
 }  // namespace bounded_work

@@ -7,7 +7,13 @@
 
 #include <QByteArray>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+
+namespace bounded_work {
+class Job;
+}
 
 namespace print_server {
 
@@ -45,12 +51,20 @@ struct Result {
     bool printerGone = false;  // the printer (or the whole service) was not found
 };
 
+// A request under way on its worker. Its answer is given to the Answered callback on the
+// GUI thread, from whichever event loop is turning there, so that a loop nested in the
+// caller's (a modal box) holds nothing up; NoAnswer when the service stayed silent past
+// the bound. Dropping a request that has not answered leaves it behind, unanswered.
+using Request = std::unique_ptr<bounded_work::Job>;
+using Answered = std::function<void(Result)>;
+
 // Finds the system's default printer (lpoptions, LPDEST/PRINTER, or the service's own).
-Result FindDefaultPrinter();
+Request StartFindDefaultPrinter(Answered answered);
 // Fetches the printer's driver description and reads its default page from it.
-Result LoadPageSettings(const std::string& printer);
+Request StartLoadPageSettings(const std::string& printer, Answered answered);
 // Sends the PDF document as one job with an empty name; Done once the queue has it.
-Result SubmitPdf(const std::string& printer, const std::string& mediaKey, const QByteArray& pdf);
+Request StartSubmitPdf(const std::string& printer, const std::string& mediaKey, const QByteArray& pdf,
+                       Answered answered);
 
 // The bound in force: kServerAnswerSeconds unless a test shortened it.
 std::chrono::milliseconds AnswerBound();

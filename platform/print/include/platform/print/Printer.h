@@ -49,6 +49,11 @@ inline constexpr const char* kPageNotMade = "The page could not be made";
 // bound, and the window is closed once Print has returned (and the box of a failed Print
 // has been dismissed). When the session ends meanwhile, the request gets a short grace
 // and Print then returns.
+//
+// Print's steps are run by the print service's answers from whichever event loop is
+// turning, so a modal box opened while Print waits (its loop nested in Print's) holds
+// nothing up: the page goes out and the Print is over while the box is still up, and
+// PrintWindow returns, with its outcome, once the box has been closed.
 void PrintWindow(QWidget* clientArea);
 
 // What the printer connection holds, for tests and diagnostics.

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,34 @@ struct Bounds {
     std::chrono::milliseconds leeway;
     // The clock that all three are measured on.
     Now now = SteadyNow;
+};
+
+// Work started on a worker thread whose end is told on the GUI thread, from whichever of
+// its event loops is turning then: a loop that something else nested in the caller's (a
+// modal box) delays nothing. `ended` is called once, with true and whatever the work threw
+// when it returned, or with false when it was left behind (stuck past its deadline and
+// the leeway); it must not destroy the job. A job destroyed before it has ended leaves
+// the work behind. Made, used and destroyed on the GUI thread.
+class Job {
+public:
+    using Ended = std::function<void(bool returned, std::exception_ptr error)>;
+    Job(std::function<void(Watch&)> work, const Bounds& bounds, Ended ended);
+    ~Job();
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+
+    // The program is asked to end: the work has the grace from now on at most.
+    void ProgramEnding();
+    // Looks now, not at the next check, whether the work has returned or is overdue.
+    void Poll();
+    // Sleeps until the work returns, for `most` at most (for a caller that turns the
+    // event loop by hand).
+    void WaitForReturn(std::chrono::milliseconds most);
+    bool Over() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 // Runs work(watch) on a worker thread and handles the program's events until it has
