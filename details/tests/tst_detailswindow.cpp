@@ -23,6 +23,8 @@
 #include <QtTest>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include "details/window/Charts.h"
 #include "details/window/DetailsText.h"
@@ -876,6 +878,31 @@ private slots:
         }
         QCOMPARE(g_helpRequests, (std::vector<std::int32_t>{411, 411, 412, 412, 413, 413}));
         QCOMPARE(window.windowTitle(), QStringLiteral("Comparison Details \u2014 Tallimer"));
+    }
+
+    // An error in one of the window's handlers reaches the program's guard, as every
+    // handler's error does, never Qt's event loop.
+    void theHandlersRunUnderTheProgramsGuard()
+    {
+        static std::vector<std::string> caught;
+        caught.clear();
+        details::DetailsHost host;
+        host.RequestHelp = [](std::int32_t) -> bool { throw std::runtime_error("the help viewer failed"); };
+        host.RunGuarded = [](const std::function<void()>& handler, QWidget*) {
+            try {
+                handler();
+            } catch (const std::exception& error) {
+                caught.emplace_back(error.what());
+            }
+        };
+        DetailsWindow window(nullptr, host);
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Button(window, "help")->click();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_F1);
+        QCOMPARE(caught, (std::vector<std::string>{"the help viewer failed", "the help viewer failed"}));
     }
 
     void germanFormats()

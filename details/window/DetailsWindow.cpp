@@ -207,8 +207,7 @@ QLabel* Heading(const QString& text, QWidget* parent)
 
 }  // namespace
 
-DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
-    : QDialog(owner), m_requestHelp(host.RequestHelp), m_host(host), m_mode(g_lastMode)
+DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host) : QDialog(owner), m_host(host), m_mode(g_lastMode)
 {
     setObjectName(QStringLiteral("DetailsWindow"));
     setWindowTitle(QStringLiteral("Comparison Details \u2014 Tallimer"));
@@ -248,7 +247,7 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    connect(m_copy, &QPushButton::clicked, this, [this] { CopyTable(CurrentTable(), false); });
+    connect(m_copy, &QPushButton::clicked, this, [this] { Guarded([this] { CopyTable(CurrentTable(), false); }); });
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (m_tabs->currentIndex() == 1)
             SaveTable(m_acrossRates, QStringLiteral("comparison-across-rates.csv"));
@@ -256,14 +255,18 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
             SaveTable(m_years, QStringLiteral("comparison-year-by-year.csv"));
     });
     const auto showHelp = [this] {
-        if (m_requestHelp)
-            m_requestHelp(HelpTopic());
+        Guarded([this] {
+            if (m_host.RequestHelp)
+                m_host.RequestHelp(HelpTopic());
+        });
     };
     connect(help, &QPushButton::clicked, this, showHelp);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
-        ShowButtons();
-        DrawCharts();
+        Guarded([this] {
+            ShowButtons();
+            DrawCharts();
+        });
     });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, showHelp);
@@ -296,7 +299,7 @@ QWidget* DetailsWindow::BuildChoice()
         m_choice[i] = button;
         connect(button, &QRadioButton::toggled, this, [this, mode = modes[i]](bool on) {
             if (on)
-                SetContributions(mode);
+                Guarded([this, mode] { SetContributions(mode); });
         });
     }
     layout->addStretch(1);
@@ -379,7 +382,7 @@ QWidget* DetailsWindow::BuildSummary()
                                       &m_treatmentsModel);
     treatments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     treatments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    treatments->OnCopy = [this, treatments] { CopyTable(treatments, true); };
+    treatments->OnCopy = [this, treatments] { Guarded([this, treatments] { CopyTable(treatments, true); }); };
     m_treatmentTable = treatments;
     figures->addWidget(treatments);
     auto* explanations = new Sentence(m_comparison, "treatmentExplanations");
@@ -407,7 +410,7 @@ QWidget* DetailsWindow::BuildAcrossRates()
     auto* table = new FigureView(page, "ratesTable",
                                  QStringLiteral("Comparable values across federal rates at retirement"), &m_ratesModel);
     table->setMinimumHeight(table->HeightFor(4));
-    table->OnCopy = [this, table] { CopyTable(table, true); };
+    table->OnCopy = [this, table] { Guarded([this, table] { CopyTable(table, true); }); };
     m_ratesTable = table;
     layout->addWidget(table, 2);
     m_ratesPages->addWidget(page);
@@ -427,7 +430,7 @@ QWidget* DetailsWindow::BuildYears()
     layout->addWidget(m_yearsChart, 3);
     auto* table = new FigureView(page, "yearsTable", QStringLiteral("The comparison year by year"), &m_yearsModel);
     table->setMinimumHeight(table->HeightFor(4));
-    table->OnCopy = [this, table] { CopyTable(table, true); };
+    table->OnCopy = [this, table] { Guarded([this, table] { CopyTable(table, true); }); };
     m_yearsTable = table;
     layout->addWidget(table, 2);
     m_yearsPages->addWidget(page);
@@ -750,14 +753,18 @@ void DetailsWindow::changeEvent(QEvent* event)
 void DetailsWindow::SaveTable(const FigureTable& table, const QString& fileName)
 {
     // Under the program's guard, a failure shown in the program's error box.
-    const auto save = [&] {
+    Guarded([&] {
         SaveTableAsCsv(this, table, ContributionsTitle(m_analysis, m_snapshot.Inputs, m_snapshot.Settings), fileName,
                        m_snapshot.Settings, m_host.ShowError ? ErrorPresenter(m_host.ShowError) : ErrorPresenter());
-    };
+    });
+}
+
+void DetailsWindow::Guarded(const std::function<void()>& handler)
+{
     if (m_host.RunGuarded)
-        m_host.RunGuarded(save, this);
+        m_host.RunGuarded(handler, this);
     else
-        save();
+        handler();
 }
 
 }  // namespace details

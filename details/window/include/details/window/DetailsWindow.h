@@ -5,6 +5,7 @@
 // come from DetailsText, the charts from Charts; this is their layout.
 
 #include <QDialog>
+#include <functional>
 #include <array>
 #include <cstdint>
 
@@ -31,8 +32,6 @@ constexpr std::int32_t kDetailsHelpTopic = 410;
 constexpr std::int32_t kSummaryHelpTopic = 411;
 constexpr std::int32_t kAcrossRatesHelpTopic = 412;
 constexpr std::int32_t kYearsHelpTopic = 413;
-
-using HelpRequest = bool (*)(std::int32_t context);
 
 class DetailsWindow final : public QDialog {
     Q_OBJECT
@@ -81,9 +80,11 @@ private:
     QTableView* CurrentTable() const;
     void CopyTable(QTableView* view, bool selectedRowsOnly);
     void SaveTable(const FigureTable& table, const QString& fileName);
+    // Runs a handler of the window under the program's guard: an error it throws reaches the
+    // program's error box, never Qt's event loop.
+    void Guarded(const std::function<void()>& handler);
 
-    HelpRequest m_requestHelp = nullptr;
-    DetailsHost m_host;  // the program's error box and guard, for Save as CSV…
+    DetailsHost m_host;  // the program's help request, error box and guard
     DetailsSnapshot m_snapshot;
     bool m_hasSnapshot = false;
     bool m_sized = false;   // by FitInto or as the user left the last one
