@@ -69,7 +69,7 @@ probe=$build/tests/details_probe
 if [[ -x "$probe" ]]; then
     cp "$probe" "$tree/usr/bin/details_probe"
     if out=$(cd "$tmp" && QT_QPA_PLATFORM=offscreen "$tree/usr/bin/details_probe" 2>&1) \
-        && grep -qxF "module $tree/$module" <<<"$out" && grep -qx "window Comparison Details" <<<"$out"; then
+        && grep -qxF "module $tree/$module" <<<"$out" && grep -qxF "window Comparison Details — Tallimer" <<<"$out"; then
         ok "the unpacked module loads and opens the details window"
     else
         bad "the unpacked module did not open the details window:"; printf '%s\n' "$out"

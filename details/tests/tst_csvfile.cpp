@@ -335,7 +335,6 @@ private slots:
     void windowShowsAFailureInTheProgramsErrorBox()
     {
         g_hostErrors.clear();
-        g_guarded = 0;
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         details::DetailsWindow window(nullptr, {&RecordHelp, &RecordHostError, &RecordGuard});
@@ -344,6 +343,7 @@ private slots:
         QVERIFY(save);
         details::SetWriteRoomForTests(0);
         details::csvdialog::SetNextFileName(folder.filePath(QStringLiteral("years.csv")));
+        g_guarded = 0;  // the page shown for the button went through the guard too
         save->click();
         details::SetWriteRoomForTests(std::nullopt);
         QCOMPARE(g_guarded, 1);
