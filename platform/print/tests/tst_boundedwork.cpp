@@ -204,29 +204,35 @@ private slots:
             finished->store(true);
             return 42;
         };
-        // The work asks nothing, so the clock runs on its own, about twice as fast as the
-        // steady one: a caller that went by the steady clock would come back late.
+        // The work asks nothing, so the clock runs on its own, many times as fast as the
+        // steady one: a caller that went by the steady clock would come back only after
+        // the steady 800 ms that the bound (or the grace) and the leeway take.
         DrivenClock clock;
-        const ClockDriver driver(clock, 20ms, nullptr, [programEnds](std::chrono::milliseconds now) {
+        const ClockDriver driver(clock, 100ms, nullptr, [programEnds](std::chrono::milliseconds now) {
             if (programEnds && now == 200ms)
                 QCoreApplication::exit(0);
         });
         const Bounds bounds{programEnds ? 60s : 300ms, 300ms, 500ms, clock.Now()};
         std::optional<int> result;
         std::chrono::milliseconds back{-1};
+        std::chrono::steady_clock::duration steadyBack{};
         const auto run = [&] {
+            const auto start = std::chrono::steady_clock::now();
             result = bounded_work::RunForResult<int>(work, bounds);
             back = clock.Elapsed();
+            steadyBack = std::chrono::steady_clock::now() - start;
         };
         if (programEnds)
             RunWhileTheProgramEnds(run);
         else
             run();
         QVERIFY(!result);
-        // Once the deadline and the leeway have passed, at the next look the caller takes,
-        // which its event loop's turns (and so the clock) bring round soon.
-        QVERIFY2(back > std::chrono::milliseconds(expectedMs) && back < std::chrono::milliseconds(expectedMs + 400),
+        // Given up once the deadline and the leeway have passed on the clock it was given,
+        // and long before they would have passed on the steady one.
+        QVERIFY2(back > std::chrono::milliseconds(expectedMs),
                  qPrintable(QStringLiteral("back at %1 ms").arg(back.count())));
+        const auto steadyMs = std::chrono::duration_cast<std::chrono::milliseconds>(steadyBack).count();
+        QVERIFY2(steadyMs < 800, qPrintable(QStringLiteral("back after %1 ms of the steady clock").arg(steadyMs)));
         QVERIFY(!finished->load());
 
         // Let go, it runs to its end on its own: its result goes nowhere.
