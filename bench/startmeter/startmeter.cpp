@@ -41,6 +41,7 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,24 +146,16 @@ public:
         Drain();
         Run run;
         const std::string report = m_options.firstPaint.empty() ? std::string() : TemporaryName("cpu");
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            Fail("pipe: " + std::string(std::strerror(errno)));
-        const pid_t pid = fork();
-        if (pid < 0)
-            Fail("fork: " + std::string(std::strerror(errno)));
-        if (pid == 0)
-            Child(program, fds[1],
-                  report.empty()
-                      ? Environment{}
-                      : Environment{{"LD_PRELOAD", m_options.firstPaint}, {"TALLIMER_FIRST_PAINT_REPORT", report}});
-        close(fds[1]);
+        const auto [pid, fromChild] =
+            Start(program, report.empty() ? Environment{}
+                                          : Environment{{"LD_PRELOAD", m_options.firstPaint},
+                                                        {"TALLIMER_FIRST_PAINT_REPORT", report}});
         double exec = NAN;
-        if (read(fds[0], &exec, sizeof exec) != sizeof exec)
+        if (read(fromChild, &exec, sizeof exec) != sizeof exec)
             Fail("the child said nothing");
         int childErrno = 0;
-        const bool execFailed = read(fds[0], &childErrno, sizeof childErrno) == sizeof childErrno;
-        close(fds[0]);
+        const bool execFailed = read(fromChild, &childErrno, sizeof childErrno) == sizeof childErrno;
+        close(fromChild);
         if (execFailed) {
             waitpid(pid, nullptr, 0);
             Fail("cannot run " + program.argv[0] + ": " + std::strerror(childErrno));
@@ -237,16 +230,9 @@ public:
         Program counted = program;
         counted.argv.insert(counted.argv.begin(),
                             {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, "--dump-instr=no"});
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            Fail("pipe: " + std::string(std::strerror(errno)));
-        const pid_t pid = fork();
-        if (pid < 0)
-            Fail("fork: " + std::string(std::strerror(errno)));
-        if (pid == 0)
-            Child(counted, fds[1], {{"LD_PRELOAD", m_options.firstPaint}, {"TALLIMER_FIRST_PAINT_EXIT", "1"}});
-        close(fds[1]);
-        close(fds[0]);
+        const auto [pid, fromChild] =
+            Start(counted, {{"LD_PRELOAD", m_options.firstPaint}, {"TALLIMER_FIRST_PAINT_EXIT", "1"}});
+        close(fromChild);
         // Under callgrind a start takes some fifty times as long.
         const double deadline = Now() + m_options.timeoutS * 50e3;
         int status = 0;
@@ -285,6 +271,22 @@ private:
         const char* folder = std::getenv("TMPDIR");
         return std::string(folder && *folder ? folder : "/tmp") + "/startmeter-" + std::to_string(getpid()) + "-" + what
                + "-" + std::to_string(++serial);
+    }
+
+    // Forks the child that runs program; the parent gets its id and the read end of the
+    // pipe on which the child tells when it called exec, and whether that failed.
+    std::pair<pid_t, int> Start(const Program& program, const Environment& extra)
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            Fail("pipe: " + std::string(std::strerror(errno)));
+        const pid_t pid = fork();
+        if (pid < 0)
+            Fail("fork: " + std::string(std::strerror(errno)));
+        if (pid == 0)
+            Child(program, fds[1], extra);
+        close(fds[1]);
+        return {pid, fds[0]};
     }
 
     [[noreturn]] void Child(const Program& program, int report, const Environment& extra)

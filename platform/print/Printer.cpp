@@ -264,10 +264,8 @@ public:
         if (m_current && !m_done)
             m_current->Poll();
         if (m_current && !m_done)
-            m_current->WaitForReturn(kTurn);
+            m_current->WaitForReturn(bounded_work::kGraceTurn);
     }
-
-    static constexpr std::chrono::milliseconds kTurn{20};
 
 private:
     // Runs a step; what it throws ends the Print, unless the drawing failed first (whose
@@ -399,18 +397,8 @@ void PrintWindow(QWidget* clientArea)
     QEventLoop waiting;  // goes after the run, whose requests may still wake it
     PrintRun run(connection, clientArea, [&waiting] { waiting.quit(); });
     run.Start();
-    // Until the run is over, or the program is asked to end (which ends every event loop,
-    // this one at once).
-    if (!run.Over())
-        waiting.exec();
-    if (!run.Over()) {
-        // The program is ending: the request gets its grace, the events are still handled.
-        run.ProgramEnding();
-        while (!run.Over()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(PrintRun::kTurn.count()));
-            run.Poll();
-        }
-    }
+    bounded_work::WaitHandlingEvents(
+        waiting, [&run] { return run.Over(); }, [&run] { run.ProgramEnding(); }, [&run] { run.Poll(); });
     if (run.Error())
         std::rethrow_exception(run.Error());
 }

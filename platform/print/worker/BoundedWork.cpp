@@ -20,8 +20,6 @@ namespace {
 
 // How often the waiting GUI thread looks whether the work is overdue.
 constexpr auto kOverdueCheck = std::chrono::milliseconds(100);
-// How long the GUI thread sleeps between two rounds of events while the work has its grace.
-constexpr auto kGraceTurn = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -186,6 +184,21 @@ bool Job::Over() const
     return m_state->over;
 }
 
+void WaitHandlingEvents(QEventLoop& loop, const std::function<bool()>& over, const std::function<void()>& ending,
+                        const std::function<void()>& look)
+{
+    if (!over())
+        loop.exec();
+    if (over())
+        return;
+    // The program is ending: the work gets its grace, the events are still handled.
+    ending();
+    while (!over()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(kGraceTurn.count()));
+        look();
+    }
+}
+
 bool Run(std::function<void(Watch&)> work, const Bounds& bounds)
 {
     std::optional<bool> returned;
@@ -196,21 +209,14 @@ bool Run(std::function<void(Watch&)> work, const Bounds& bounds)
         error = std::move(workError);
         loop.quit();
     });
-    // Until the work returns, is overdue, or the program is asked to end (which ends
-    // every event loop, this one at once).
-    if (!returned)
-        loop.exec();
-    if (!returned) {
-        // The program is ending: the work gets its grace, the events are still handled.
-        job.ProgramEnding();
-        while (!returned) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(kGraceTurn.count()));
+    WaitHandlingEvents(
+        loop, [&returned] { return returned.has_value(); }, [&job] { job.ProgramEnding(); },
+        [&] {
             job.Poll();
             if (!returned)
                 job.WaitForReturn(kGraceTurn);
             job.Poll();
-        }
-    }
+        });
     if (error)
         std::rethrow_exception(error);
     return *returned;

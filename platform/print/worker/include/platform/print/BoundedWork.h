@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class QEventLoop;
+
 namespace bounded_work {
 
 using Clock = std::chrono::steady_clock;
@@ -89,6 +91,17 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+// How long the GUI thread sleeps between two rounds of events while work has its grace.
+inline constexpr std::chrono::milliseconds kGraceTurn{20};
+
+// The GUI thread's wait for work under way, for every caller that must not return before
+// it is over: `loop` (made before the work, which may still wake it) runs until over(),
+// or until the program is asked to end, which ends every event loop. Then ending() is
+// called once, and the events are handled by hand, look() between two rounds (it looks
+// whether the work is over and sleeps a moment on it if not), until over().
+void WaitHandlingEvents(QEventLoop& loop, const std::function<bool()>& over, const std::function<void()>& ending,
+                        const std::function<void()>& look);
 
 // Runs work(watch) on a worker thread and handles the program's events until it has
 // returned; true then (an exception it threw is thrown on here). False when the work was
