@@ -20,6 +20,7 @@
 #include "SnapshotFixtures.h"
 #include "WidgetTestEnvironment.h"
 #include "details/window/CsvFile.h"
+#include "details/window/DetailsText.h"
 #include "details/window/DetailsWindow.h"
 
 using details::CsvConvention;
@@ -203,8 +204,8 @@ private slots:
     // Copy gives the cells as shown, under the same title.
     void copiedText()
     {
-        QCOMPARE(details::TabSeparatedText(Sample(), details::ContributionsLine(analysis::Contributions::EveryYear),
-                                           fixtures::Deutschmark()),
+        QCOMPARE(details::TabSeparated(details::ShownFigures(Sample(), fixtures::Deutschmark()), {},
+                                       QStringLiteral("The same amount every year")),
                  QStringLiteral("The same amount every year\n"
                                 "Age\tFederal rate at retirement\tRoth IRA\n"
                                 "36\t28,00 %\t2.320,00 DM\n"

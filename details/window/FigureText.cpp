@@ -102,25 +102,6 @@ QString CellText(double value, FigureKind kind, const RegionalSettings& settings
     return {};
 }
 
-QString ContributionsLine(analysis::Contributions contributions)
-{
-    return contributions == analysis::Contributions::EveryYear ? QStringLiteral("The same amount every year")
-                                                               : QStringLiteral("One contribution");
-}
-
-QString TabSeparatedText(const FigureTable& table, const QString& title, const RegionalSettings& settings)
-{
-    QString text = title.isEmpty() ? QString() : title + u'\n';
-    text += table.Headers.join(u'\t') + u'\n';
-    for (const std::vector<double>& row : table.Rows) {
-        QStringList cells;
-        for (std::size_t c = 0; c < row.size(); ++c)
-            cells << CellText(row[c], table.Kinds[c], settings);
-        text += cells.join(u'\t') + u'\n';
-    }
-    return text;
-}
-
 CsvConvention RegionalCsvConvention(const RegionalSettings& settings)
 {
     return settings.DecimalSep == U',' ? CsvConvention::SemicolonsAndComma : CsvConvention::CommasAndPoint;

@@ -1,15 +1,14 @@
 #pragma once
 // The texts of the details window's figures: money in the regional money format, rates in
-// percent with the regional decimal separator, and the two plain forms of a table (as shown,
-// tab-separated, for the clipboard; plain numbers for a CSV file, in one of the two CSV
-// conventions that spreadsheets follow).
+// percent with the regional decimal separator, and a table as plain numbers for a CSV file,
+// in one of the two CSV conventions that spreadsheets follow. (The table as shown, for the
+// clipboard, is DetailsText's TabSeparated.)
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-#include "analysis/Analysis.h"
 #include "money/RegionalSettings.h"
 
 namespace details {
@@ -38,16 +37,6 @@ struct FigureTable {
 
 // A cell as the window shows it.
 QString CellText(double value, FigureKind kind, const RegionalSettings& settings);
-
-// The plain title of a copied or saved table, which contributions its figures are of:
-// "One contribution" or "The same amount every year". (The window may give a fuller one,
-// with the amount and the ages.)
-QString ContributionsLine(analysis::Contributions contributions);
-
-// The table as shown: the title on a line of its own (none when it is empty), a header row
-// and then one line per row, cells separated by tabs and lines ended by a line feed:
-// pasted into a spreadsheet it lands in cells.
-QString TabSeparatedText(const FigureTable& table, const QString& title, const RegionalSettings& settings);
 
 // The two ways spreadsheets write and read CSV: where the decimal separator is a point,
 // commas between fields; where it is a comma, semicolons between fields and the decimal
