@@ -59,7 +59,7 @@ class TestHelpDocument final : public QObject {
 
 private slots:
     // Which topics the window asks for, and that they hold real text, the form's tests check
-    // (Roth/tests/tst_helptopics.cpp); here, that the file reads and shows as written.
+    // (form/tests/tst_helptopics.cpp); here, that the file reads and shows as written.
     void theShippedHelpFileReadsAndRenders()
     {
         QFile file(QStringLiteral(TALLIMER_SOURCE_HELP_FILE));
