@@ -12,23 +12,12 @@
 #include <string>
 #include <tuple>
 
+#include "details/api/DetailsHost.h"
 #include "details/api/DetailsSnapshot.h"
 
 class QWidget;
 
 namespace details {
-
-// What the module takes from the program: its own functions, so that the window speaks to
-// the program's one help viewer and error box rather than to copies inside the module.
-struct DetailsHost {
-    // The program's help request (RequestHelp of the help channel).
-    bool (*RequestHelp)(std::int32_t context) = nullptr;
-    // The program's error box (ShowErrorBox): the message, "." added, over the program.
-    void (*ShowError)(const QString& message) = nullptr;
-    // The program's guard (RunGuarded): an exception escaping handler reaches the error box
-    // of origin's window, and the event loop goes on.
-    void (*RunGuarded)(const std::function<void()>& handler, QWidget* origin) = nullptr;
-};
 
 struct DetailsModule {
     // Opens the window (owned by owner, not modal) or raises it, showing the snapshot.

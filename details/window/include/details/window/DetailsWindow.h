@@ -12,7 +12,7 @@
 #include "details/window/FigureModel.h"
 #include "details/window/FigureText.h"
 #include "analysis/Analysis.h"
-#include "details/api/DetailsModule.h"
+#include "details/api/DetailsHost.h"
 
 class QLabel;
 class QPushButton;
