@@ -71,6 +71,7 @@ bool SameFile(const struct stat& a, const struct stat& b)
 bool ReadAt(int descriptor, void* into, std::size_t size, off_t offset)
 {
     auto* bytes = static_cast<char*>(into);
+    errno = 0;  // a file that ends early says nothing of its own
     while (size > 0) {
         const ssize_t got = ::pread(descriptor, bytes, size, offset);
         if (got < 0 && errno == EINTR)
