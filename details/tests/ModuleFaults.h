@@ -23,7 +23,8 @@ namespace fixtures {
 struct ModuleFault {
     const char* Name;
     QString Path;
-    QString Said;  // the reason, as the box gives it after its own words
+    QString Said;         // the reason, as the box gives it after its own words
+    bool AsUser = false;  // to be tried with AsUser: a folder closed to the user
 };
 
 inline QString Reason(int error)
@@ -73,8 +74,8 @@ inline QString Named(const QString& path)
     return QStringLiteral("the module \"%1\"").arg(path);
 }
 
-// The faults, made in folder (which the tests make readable to everyone, see AsUser) from
-// the real module.
+// The faults, made in folder from the real module. The folder is to be open to everyone, so
+// that the user AsUser acts as reaches the folder closed to it.
 inline std::vector<ModuleFault> MakeModuleFaults(const QString& folder, const QString& module)
 {
     std::vector<ModuleFault> faults;
@@ -118,7 +119,7 @@ inline std::vector<ModuleFault> MakeModuleFaults(const QString& folder, const QS
     QFile::copy(module, inClosed);
     QFile::setPermissions(closed, QFileDevice::Permissions());
     faults.push_back({"in a folder the user may not enter", inClosed,
-                      Named(inClosed) + QStringLiteral(" cannot be opened (%1)").arg(Reason(EACCES))});
+                      Named(inClosed) + QStringLiteral(" cannot be opened (%1)").arg(Reason(EACCES)), true});
     const QString missing = folder + QStringLiteral("/missing/tallimer-details.so");
     faults.push_back(
         {"missing", missing, Named(missing) + QStringLiteral(" cannot be opened (%1)").arg(Reason(ENOENT))});
@@ -126,11 +127,12 @@ inline std::vector<ModuleFault> MakeModuleFaults(const QString& folder, const QS
     return faults;
 }
 
-// Runs call with the permission checks of an ordinary user (nobody's) on files when the
-// process is root, whose own checks would let it into any folder; as it is otherwise.
-template <typename Call> auto AsUser(Call call)
+// Runs call, for a fault that needs it with the permission checks of an ordinary user
+// (nobody's) on files when the process is root, whose own checks would let it into any
+// folder; as it is otherwise.
+template <typename Call> auto AsUser(bool needed, Call call)
 {
-    const bool root = ::geteuid() == 0;
+    const bool root = needed && ::geteuid() == 0;
     if (root)
         ::setfsuid(65534);
     struct Back {

@@ -96,37 +96,42 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("said");  // after the box's own words
+        QTest::addColumn<bool>("asUser");   // see fixtures::AsUser
 
         const auto named = [](const QString& path) { return QStringLiteral("the module \"%1\"").arg(path); };
         QTest::newRow("not a shared object") << QStringLiteral(TALLIMER_TEST_NOT_A_MODULE)
                                              << named(QStringLiteral(TALLIMER_TEST_NOT_A_MODULE))
-                                                    + QStringLiteral(" is not a shared object: it has no ELF header");
+                                                    + QStringLiteral(" is not a shared object: it has no ELF header")
+                                             << false;
         QTest::newRow("without the entry point") << QStringLiteral(TALLIMER_TEST_MODULE_WITHOUT_ENTRY)
                                                  << named(QStringLiteral(TALLIMER_TEST_MODULE_WITHOUT_ENTRY))
-                                                        + QStringLiteral(" has no entry point tallimer_details_module");
+                                                        + QStringLiteral(" has no entry point tallimer_details_module")
+                                                 << false;
         // Built from this build's headers changed as a later change would change them, or
         // from other sources of the rooms both sides carry; each answers by its own stamp.
         const QString anotherVersion = QStringLiteral(" was built for another version of the program");
         QTest::newRow("another layout") << QStringLiteral(TALLIMER_TEST_MODULE_OF_ANOTHER_LAYOUT)
                                         << named(QStringLiteral(TALLIMER_TEST_MODULE_OF_ANOTHER_LAYOUT))
-                                               + anotherVersion;
+                                               + anotherVersion
+                                        << false;
         for (const char* other : kOtherBuilds) {
             const QString module = ModuleOf(other);
-            QTest::newRow(other) << module << named(module) + anotherVersion;
+            QTest::newRow(other) << module << named(module) + anotherVersion << false;
         }
         m_faults = fixtures::MakeModuleFaults(m_folder.path(), QStringLiteral(TALLIMER_TEST_MODULE));
         for (const fixtures::ModuleFault& fault : m_faults)
-            QTest::newRow(fault.Name) << fault.Path << fault.Said;
+            QTest::newRow(fault.Name) << fault.Path << fault.Said << fault.AsUser;
     }
     void refusedModuleIsSaid()
     {
         QFETCH(QString, file);
         QFETCH(QString, said);
+        QFETCH(bool, asUser);
         // Whatever ran before: a refused module maps nothing of the window's libraries.
         const bool chartsBefore = Mapped("libQt6Charts");
         details::SetDetailsModuleFile(file);
         QWidget owner;
-        const bool shown = fixtures::AsUser([&] {
+        const bool shown = fixtures::AsUser(asUser, [&] {
             return details::ShowDetails(&owner,
                                         fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
         });

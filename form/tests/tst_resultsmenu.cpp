@@ -199,15 +199,17 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("asUser");
         m_faults = fixtures::MakeModuleFaults(m_faultsFolder.path(), QStringLiteral(TALLIMER_TEST_DETAILS_MODULE));
         for (const fixtures::ModuleFault& fault : m_faults)
-            QTest::newRow(fault.Name) << fault.Path << fault.Said;
+            QTest::newRow(fault.Name) << fault.Path << fault.Said << fault.AsUser;
     }
 
     void aModuleThatCannotBeLoadedLeavesTheCalculatorAsItWas()
     {
         QFETCH(QString, file);
         QFETCH(QString, said);
+        QFETCH(bool, asUser);
         showForm();
         m_form->MaskEdit13->SetText(U"       3000.00");
         compute();
@@ -230,7 +232,7 @@ private slots:
         QVERIFY2(m_form->Label22->Caption().contains(QStringLiteral("$3,000.00")), qPrintable(shown.join(u'|')));
 
         details::SetDetailsModuleFile(file);
-        fixtures::AsUser([this] { QTest::keyClick(m_form->MaskEdit1, Qt::Key_D, kCtrlShift); });
+        fixtures::AsUser(asUser, [this] { QTest::keyClick(m_form->MaskEdit1, Qt::Key_D, kCtrlShift); });
         details::SetDetailsModuleFile(QStringLiteral(TALLIMER_TEST_DETAILS_MODULE));
         QCOMPARE(m_boxes,
                  QStringList{QStringLiteral("Tallimer | The comparison details cannot be shown: ") + said + u'.'});
