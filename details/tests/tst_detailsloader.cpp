@@ -142,6 +142,26 @@ private slots:
         QCOMPARE(Mapped("libQt6Charts"), chartsBefore);
     }
 
+    // A refused module that stays loaded keeps the name it was loaded by: the next module
+    // is still the one loaded and judged, not the one left behind.
+    void aRefusedModuleLeftLoadedDoesNotStandInForTheNext()
+    {
+        QWidget owner;
+        const details::DetailsSnapshot snapshot =
+            fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates());
+        const QString left = ModuleOf("never_unloaded");
+        details::SetDetailsModuleFile(left);
+        QVERIFY(!details::ShowDetails(&owner, snapshot));
+        QVERIFY(Mapped("libdetails_module_never_unloaded.so"));
+        const QString next = QStringLiteral(TALLIMER_TEST_MODULE_OF_ANOTHER_LAYOUT);
+        details::SetDetailsModuleFile(next);
+        QVERIFY(!details::ShowDetails(&owner, snapshot));
+        const QString said = QStringLiteral("Tallimer|The comparison details cannot be shown: the module \"%1\" ");
+        QCOMPARE(m_boxes,
+                 (QStringList{said.arg(left) + QStringLiteral("has no entry point tallimer_details_module."),
+                              said.arg(next) + QStringLiteral("was built for another version of the program.")}));
+    }
+
     // The real module reads the stamp first: another version, another layout or another
     // build gets no calls, and the host is not taken.
     void moduleRefusesAnotherStamp()
