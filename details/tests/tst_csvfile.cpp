@@ -83,14 +83,16 @@ QStringList FilesIn(const QString& folder)
 }
 
 // A small table of every kind of figure, with the cases where writing a number can go
-// wrong: rounding at the cents, negatives, a figure that rounds to zero and a huge one.
+// wrong: rounding at the cents, negatives, figures that round to zero from either side and
+// huge ones.
 FigureTable Sample()
 {
     FigureTable table;
     table.Headers = {QStringLiteral("Age"), QStringLiteral("Federal rate at retirement"), QStringLiteral("Roth IRA")};
     table.Kinds = {FigureKind::Count, FigureKind::Percent, FigureKind::Money};
     table.Rows = {
-        {36, 28.0, 2320.0}, {37, 12.345, 1234567.891}, {38, -0.001, -2466.085}, {39, 99.995, 0.005}, {40, 1e15, 1.5e20},
+        {36, 28.0, 2320.0},  {37, 12.345, 1234567.891}, {38, -0.001, -2466.085},
+        {39, 99.995, 0.005}, {40, 1e15, 1.5e20},        {41, -0.004, -0.004},
     };
     return table;
 }
@@ -169,7 +171,8 @@ private slots:
                                                                   "37,12.35,1234567.89\r\n"
                                                                   "38,0.00,-2466.09\r\n"
                                                                   "39,100.00,0.01\r\n"
-                                                                  "40,1e+15,1.5E20\r\n");
+                                                                  "40,1e+15,1.5E20\r\n"
+                                                                  "41,0.00,0.00\r\n");
         QTest::newRow("semicolons and commas, marks, every year")
             << QStringLiteral("DM 2.000,00 every year; ages 35 to 64") << CsvConvention::SemicolonsAndComma
             << fixtures::Deutschmark()
@@ -179,7 +182,8 @@ private slots:
                           "37;12,35;1234567,89\r\n"
                           "38;0,00;-2466,09\r\n"
                           "39;100,00;0,01\r\n"
-                          "40;1e+15;1,5E20\r\n");
+                          "40;1e+15;1,5E20\r\n"
+                          "41;0,00;0,00\r\n");
         RegionalSettings noSymbol = fixtures::UnitedStates();
         noSymbol.CurrencySymbol.clear();
         QTest::newRow("no currency symbol: no unit; no title")
@@ -189,7 +193,8 @@ private slots:
                           "37,12.35,1234567.89\r\n"
                           "38,0.00,-2466.09\r\n"
                           "39,100.00,0.01\r\n"
-                          "40,1e+15,1.5E20\r\n");
+                          "40,1e+15,1.5E20\r\n"
+                          "41,0.00,0.00\r\n");
     }
 
     void csvText()
@@ -201,18 +206,21 @@ private slots:
         QCOMPARE(details::CsvText(Sample(), title, convention, settings), expected);
     }
 
-    // Copy gives the cells as shown, under the same title.
+    // Copy gives the cells as shown, under the same title, except that money keeps every
+    // digit where the table shows a huge figure short.
     void copiedText()
     {
-        QCOMPARE(details::TabSeparated(details::ShownFigures(Sample(), fixtures::Deutschmark()), {},
-                                       QStringLiteral("The same amount every year")),
+        const details::ShownTable shown = details::ShownFigures(Sample(), fixtures::Deutschmark());
+        QCOMPARE(shown.Cells[4], QStringList({QStringLiteral("1E15 %"), QStringLiteral("1,5E20 DM")}));
+        QCOMPARE(details::TabSeparated(shown, {}, QStringLiteral("The same amount every year")),
                  QStringLiteral("The same amount every year\n"
                                 "Age\tFederal rate at retirement\tRoth IRA\n"
                                 "36\t28,00 %\t2.320,00 DM\n"
                                 "37\t12,35 %\t1.234.567,89 DM\n"
                                 "38\t0,00 %\t-2.466,09 DM\n"
                                 "39\t100,00 %\t0,01 DM\n"
-                                "40\t1e+15 %\t1,5E20\n"));
+                                "40\t1E15 %\t1,5E20\n"
+                                "41\t0,00 %\t0,00 DM\n"));
     }
 
     // The C library's number locale of the process never reaches the file: under a

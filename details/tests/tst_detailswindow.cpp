@@ -30,6 +30,7 @@
 #include "details/window/DetailsText.h"
 #include "details/window/DetailsWindow.h"
 #include "details/window/Placement.h"
+#include "money/Money.h"
 #include "SettingsFixtures.h"
 #include "SnapshotFixtures.h"
 #include "WidgetTestEnvironment.h"
@@ -93,6 +94,19 @@ QStringList Row(const QWidget& window, const char* table, int row)
     for (int c = 0; view && c < view->model()->columnCount(); ++c)
         cells << Cell(window, table, row, c);
     return cells;
+}
+
+// The United States' money text of a positive figure from 10^15 on, worked by Qt's own
+// formatting: three significant digits, trailing zeros dropped, the power of ten.
+QString ShortDollars(double value)
+{
+    const QString scientific = QString::asprintf("%.2e", value);  // "1.71e+58"
+    QString mantissa = scientific.section(u'e', 0, 0);
+    while (mantissa.endsWith(u'0'))
+        mantissa.chop(1);
+    if (mantissa.endsWith(u'.'))
+        mantissa.chop(1);
+    return QStringLiteral("$%1E%2").arg(mantissa).arg(scientific.section(u'e', 1).toInt());
 }
 
 QStringList Strings(std::initializer_list<const char*> texts)
@@ -461,6 +475,94 @@ private slots:
         }
     }
 
+    // Figures from 10^15 on, as the widest inputs give them: short in the sentences and
+    // tables, with the currency sign; Copy gives them in every digit.
+    void hugeFiguresReadShortAndCopyKeepsThemWhole()
+    {
+        fixtures::FieldTexts texts;
+        texts.fill(U"99.99");
+        texts[fields::Index(Input::AgeNow)] = U"00";
+        texts[fields::Index(Input::RetireAge)] = U"99";
+        texts[fields::Index(Input::Amount)] = U"99999999999.99";
+        const details::DetailsSnapshot snapshot = fixtures::SnapshotOf(texts, fixtures::UnitedStates());
+        for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+            const analysis::Analysis figures = analysis::Analyse(snapshot.Inputs, mode);
+            const analysis::Treatment& taxed = figures.Treatments[0];
+            QVERIFY(figures.Verdict.Difference >= 1e15 && -taxed.DifferenceToRoth >= 1e15);
+            DetailsWindow window(nullptr, {&RecordHelp});
+            window.SetContributions(mode);
+            window.ShowSnapshot(snapshot);
+            QVERIFY2(LabelText(window, "verdict")
+                         .contains(QStringLiteral("value is %1 (").arg(ShortDollars(figures.Verdict.Difference))),
+                     qPrintable(LabelText(window, "verdict")));
+            QCOMPARE(Cell(window, "treatments", 2, 0), u'(' + ShortDollars(-taxed.DifferenceToRoth) + u')');
+            QCOMPARE(Cell(window, "ratesTable", 0, 1), ShortDollars(figures.AcrossRates.front().Roth));
+
+            QStringList shown;
+            for (QLabel* label : window.findChildren<QLabel*>())
+                shown << label->text();
+            for (QTableView* table : window.findChildren<QTableView*>())
+                for (int r = 0; r < table->model()->rowCount(); ++r) {
+                    shown << table->model()->headerData(r, Qt::Vertical).toString();
+                    for (int c = 0; c < table->model()->columnCount(); ++c)
+                        shown << table->model()->index(r, c).data().toString();
+                }
+            for (QString text : shown) {
+                // No row of sixteen digits or more, grouped or not, and no C-style exponent.
+                text.remove(u',');
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\d{16}"))), qPrintable(text));
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\de[-+]"))), qPrintable(text));
+            }
+
+            // Copy: the Summary's table with its figures whole.
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            ShowPage(window, 0);
+            QGuiApplication::clipboard()->clear();
+            Button(window, "copy")->click();
+            const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
+            QCOMPARE(copied.value(4).section(u'\t', 0, 1),
+                     QStringLiteral("Ordinary IRA less Roth IRA\t")
+                         + QString::fromStdU32String(FormatMoney(taxed.DifferenceToRoth, snapshot.Settings)).trimmed());
+            QVERIFY2(copied.value(4).section(u'\t', 1, 1).size() > 18, qPrintable(copied.value(4)));
+        }
+    }
+
+    // A figure that rounds to no cents is zero: the tax on a cent at a negative rate at
+    // retirement, and a rate typed as "-0.00", in both layouts of a negative.
+    void noNegativeZero()
+    {
+        const fixtures::FieldTexts texts = With({{Input::Amount, U"0.01"},
+                                                 {Input::FedIncomeRet, U"-9.99"},
+                                                 {Input::StateIncomeRet, U"0.00"},
+                                                 {Input::FedCapGainsRet, U"-0.00"},
+                                                 {Input::AgeNow, U"98"},
+                                                 {Input::RetireAge, U"99"}});
+        const QRegularExpression negativeZero(QStringLiteral("(-\\$?|\\(\\$)0[.,]00(?!\\d)"));
+        for (const RegionalSettings& settings : {fixtures::UnitedStates(), fixtures::Deutschmark()}) {
+            const details::DetailsSnapshot snapshot = fixtures::SnapshotOf(texts, settings);
+            QVERIFY(analysis::Analyse(snapshot.Inputs).Years.front().Tax < 0);
+            for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+                DetailsWindow window(nullptr, {&RecordHelp});
+                window.SetContributions(mode);
+                window.ShowSnapshot(snapshot);
+                QCOMPARE(Cell(window, "yearsTable", 0, 1),
+                         settings.DecimalSep == U',' ? QStringLiteral("0,00 DM") : QStringLiteral("$0.00"));
+                QCOMPARE(LabelText(window, "input4"),
+                         settings.DecimalSep == U',' ? QStringLiteral("0,00 %") : QStringLiteral("0.00 %"));
+                QStringList shown;
+                for (QLabel* label : window.findChildren<QLabel*>())
+                    shown << label->text();
+                for (QTableView* table : window.findChildren<QTableView*>())
+                    for (int r = 0; r < table->model()->rowCount(); ++r)
+                        for (int c = 0; c < table->model()->columnCount(); ++c)
+                            shown << table->model()->index(r, c).data().toString();
+                for (const QString& text : shown)
+                    QVERIFY2(!text.contains(negativeZero), qPrintable(text));
+            }
+        }
+    }
+
     void followsALaterSnapshot()
     {
         DetailsWindow window(nullptr, {&RecordHelp});
@@ -667,6 +769,78 @@ private slots:
             shown << details::AxisMoneyText(tick, fixtures::UnitedStates());
         QCOMPARE(shown, labels);
         QCOMPARE(details::AxisMoneyText(200000.0, fixtures::Deutschmark()), QStringLiteral("200.000 DM"));
+        // A short figure that rounds up to the next power of ten is one digit, not "10E20".
+        QCOMPARE(details::AxisMoneyText(9.996e20, fixtures::UnitedStates()), QStringLiteral("$1E21"));
+    }
+
+    // Money and percent as the sentences and tables show them (and money as Copy gives it):
+    // every digit below 10^15, from there three significant digits and a power of ten in the
+    // money layout; never a negative zero.
+    void figureTexts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("germanMoney");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("ordinary") << 30885.77 << "$30,885.77"
+                                  << "30.885,77 DM"
+                                  << "$30,885.77"
+                                  << "30885.77";
+        QTest::newRow("negative") << -2466.085 << "($2,466.09)"
+                                  << "-2.466,09 DM"
+                                  << "($2,466.09)"
+                                  << "-2466.09";
+        QTest::newRow("a negative that rounds to zero") << -0.004 << "$0.00"
+                                                        << "0,00 DM"
+                                                        << "$0.00"
+                                                        << "0.00";
+        QTest::newRow("negative zero") << -0.0 << "$0.00"
+                                       << "0,00 DM"
+                                       << "$0.00"
+                                       << "0.00";
+        QTest::newRow("a negative cent stays") << -0.005 << "($0.01)"
+                                               << "-0,01 DM"
+                                               << "($0.01)"
+                                               << "-0.01";
+        QTest::newRow("just below 10^15") << 999999999999999.875 << "$999,999,999,999,999.88"
+                                          << "999.999.999.999.999,88 DM"
+                                          << "$999,999,999,999,999.88"
+                                          << "999999999999999.88";
+        QTest::newRow("10^15") << 1e15 << "$1E15"
+                               << "1E15 DM"
+                               << "$1,000,000,000,000,000.00"
+                               << "1E15";
+        QTest::newRow("three digits") << 1.17961831695743243e58 << "$1.18E58"
+                                      << "1,18E58 DM"
+                                      << "1.17961831695743243E58"
+                                      << "1.18E58";
+        QTest::newRow("two digits, negative") << -2.5e20 << "($2.5E20)"
+                                              << "-2,5E20 DM"
+                                              << "-2.5E20"
+                                              << "-2.5E20";
+        QTest::newRow("rounded up to the next power") << 9.996e20 << "$1E21"
+                                                      << "1E21 DM"
+                                                      << "9.996E20"
+                                                      << "1E21";
+        QTest::newRow("a huge percentage") << 2.59232e19 << "$2.59E19"
+                                           << "2,59E19 DM"
+                                           << "2.59232E19"
+                                           << "2.59E19";
+    }
+
+    void figureTexts()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, money);
+        QFETCH(QString, germanMoney);
+        QFETCH(QString, full);
+        QFETCH(QString, percent);
+        QCOMPARE(details::MoneyText(value, fixtures::UnitedStates()), money);
+        QCOMPARE(details::MoneyText(value, fixtures::Deutschmark()), germanMoney);
+        QCOMPARE(details::FullMoneyText(value, fixtures::UnitedStates()), full);
+        QCOMPARE(details::PercentNumber(value, fixtures::UnitedStates()), percent);
+        QCOMPARE(details::PercentNumber(value, fixtures::Deutschmark()), QString(percent).replace(u'.', u','));
     }
 
     void chartColoursKeepTheirMeaningAndContrast()
