@@ -77,7 +77,6 @@ TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(parent)
     setIndent(0);
     setWordWrap(false);
     setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(true);
     SetAlignment(TAlignment::taLeftJustify);
     fitTextColor();
     // Last, so that the settings above do not lay the caption out again one by one.
@@ -125,6 +124,10 @@ void TLabel::fitTextColor()
     const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
     QPalette own;  // only the roles set here; the others go on following the parent
     bool owned = false;
+    // The label draws its own box only where that differs from what its parent paints
+    // behind it; on a parent of the same colour the parent's background is the label's.
+    const QWidget* parent = parentWidget();
+    bool sameAsBehind = parent && (parent->isWindow() || parent->autoFillBackground());
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         // A colour of its own that its parent has already (a white label on a white panel)
         // need not be set: a change of the parent's palette decides again.
@@ -133,6 +136,7 @@ void TLabel::fitTextColor()
             owned = true;
         }
         const QColor background = m_color ? *m_color : inherited.color(group, backgroundRole());
+        sameAsBehind = sameAsBehind && background == inherited.color(group, parent->backgroundRole());
         if (const std::optional<QColor> text =
                 readableTextColor(inherited.color(group, foregroundRole()), background)) {
             own.setColor(group, foregroundRole(), *text);
@@ -142,6 +146,7 @@ void TLabel::fitTextColor()
     // A label that keeps following its parent in every role needs no palette set.
     if (owned || testAttribute(Qt::WA_SetPalette))
         setPalette(own);
+    setAutoFillBackground(!sameAsBehind);
 }
 
 void TLabel::AutoSize()

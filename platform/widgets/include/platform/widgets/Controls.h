@@ -12,9 +12,9 @@
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
-// A text label drawn on its own box in its own colour. Whenever its caption or font
-// changes it takes the size of the caption on one line; a right-justified label keeps
-// its right edge, the others their left edge. Its text takes the palette's colour while
+// A text label on a box of its own colour (drawn only where its parent's background
+// behind it is of another colour). Whenever its caption or font changes it takes the size of the caption on one line; a
+// right-justified label keeps its right edge, the others their left edge. Its text takes the palette's colour while
 // that is readable on the label's background, and black or white where it is not (a
 // white label under a dark desktop palette).
 class TLabel final : public QLabel {
