@@ -10,6 +10,7 @@
 #include <QtMath>
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "platform/runtime/Guard.h"
@@ -128,7 +129,10 @@ void TLabel::fitTextColor()
     // behind it; on a parent of the same colour the parent's background is the label's.
     const QWidget* parent = parentWidget();
     bool sameAsBehind = parent && (parent->isWindow() || parent->autoFillBackground());
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    // The disabled colours only while the label is disabled (itself or through its parent),
+    // which a label seldom is; it decides again whenever that changes.
+    const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+    for (const QPalette::ColorGroup group : std::span(groups, isEnabled() ? 2 : 3)) {
         // A colour of its own that its parent has already (a white label on a white panel)
         // need not be set: a change of the parent's palette decides again.
         if (m_color && inherited.color(group, QPalette::Window) != *m_color) {
@@ -174,8 +178,9 @@ void TLabel::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange && !m_sizing)
         AutoSize();
-    // The desktop's palette changed, or the parent's colour.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+    // The desktop's palette changed, or the parent's colour, or the colours in use.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange
+        || event->type() == QEvent::EnabledChange)
         fitTextColor();
 }
 

@@ -1,8 +1,11 @@
 // A label's box as it is seen on its parent: in the label's own colour wherever that is not
-// the colour the parent paints behind it, also after the parent's colour changes.
+// the colour the parent paints behind it, also after the parent's colour changes; its text
+// readable there while it is disabled, by itself or with its parent.
 
 #include <QImage>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "WidgetTestEnvironment.h"
 #include "platform/widgets/Controls.h"
@@ -17,6 +20,24 @@ std::pair<QColor, QColor> boxSeen(TPanel& panel, const TLabel& label)
     const QPoint corner = label.geometry().topLeft();
     const QPoint bottom(label.geometry().center().x(), label.geometry().bottom());
     return {image.pixelColor(corner), image.pixelColor(bottom)};
+}
+
+// How far the most distinct pixel of the label's box stands out from the box's colour.
+qreal textContrast(TPanel& panel, const TLabel& label, const QColor& background)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](qreal v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const qreal lb = luminance(background);
+    const QImage image = panel.grab(label.geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    qreal best = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const qreal l = luminance(image.pixelColor(x, y));
+            best = std::max(best, (std::max(l, lb) + 0.05) / (std::min(l, lb) + 0.05));
+        }
+    return best;
 }
 
 }  // namespace
@@ -59,6 +80,44 @@ private slots:
 
         parent.SetColor(panelLater);
         QCOMPARE(boxSeen(parent, text), std::make_pair(seenLater, seenLater));
+    }
+
+    void aDisabledLabelsTextStaysReadable_data()
+    {
+        QTest::addColumn<bool>("throughItsParent");
+        QTest::newRow("the label disabled") << false;
+        QTest::newRow("its panel disabled") << true;
+    }
+
+    void aDisabledLabelsTextStaysReadable()
+    {
+        QFETCH(bool, throughItsParent);
+        // A palette whose disabled text is pale grey: 1.6 : 1 on white.
+        TPanel panel(nullptr);
+        panel.setFrameStyle(QFrame::NoFrame);
+        panel.resize(120, 40);
+        panel.SetColor(Qt::white);
+        QPalette palette = panel.palette();
+        const QColor text(0x00, 0x00, 0x80), paleDisabled(0xd0, 0xd0, 0xd0);
+        palette.setColor(QPalette::Active, QPalette::WindowText, text);
+        palette.setColor(QPalette::Inactive, QPalette::WindowText, text);
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, paleDisabled);
+        panel.setPalette(palette);
+        TLabel label(&panel, QStringLiteral("Label HW"));
+        label.setGeometry(10, 10, 80, 13);
+        label.AutoSize();
+        label.SetColor(Qt::white);
+        const qreal enabled = textContrast(panel, label, Qt::white);
+        QVERIFY2(enabled >= 4.5, qPrintable(QString::number(enabled)));
+
+        QWidget& disabled = throughItsParent ? static_cast<QWidget&>(panel) : label;
+        disabled.setEnabled(false);
+        const qreal greyed = textContrast(panel, label, Qt::white);
+        QVERIFY2(greyed >= 4.5, qPrintable(QString::number(greyed)));
+
+        disabled.setEnabled(true);
+        QCOMPARE(label.palette().color(QPalette::Active, label.foregroundRole()), text);
+        QCOMPARE(textContrast(panel, label, Qt::white), enabled);
     }
 };
 
