@@ -71,7 +71,7 @@ std::optional<QColor> readableTextColor(const QColor& text, const QColor& backgr
 
 }  // namespace
 
-TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(parent)
+TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(parent), m_caption(caption)
 {
     setTextFormat(Qt::PlainText);
     setMargin(0);
@@ -80,16 +80,25 @@ TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(parent)
     setFocusPolicy(Qt::NoFocus);
     SetAlignment(TAlignment::taLeftJustify);
     fitTextColor();
-    // Last, so that the settings above do not lay the caption out again one by one.
-    setText(caption);
 }
 
 void TLabel::SetCaption(const QString& caption)
 {
-    if (caption == text())
+    if (caption == m_caption)
         return;
-    setText(caption);
+    m_caption = caption;
+    if (testAttribute(Qt::WA_WState_Polished))
+        setText(caption);
     AutoSize();
+}
+
+bool TLabel::event(QEvent* event)
+{
+    // The caption is laid out for drawing once, when the label is about to be seen: a caption
+    // replaced before then (a design caption, by the form's OnShow) costs nothing.
+    if (event->type() == QEvent::Polish && text() != m_caption)
+        setText(m_caption);
+    return QLabel::event(event);
 }
 
 void TLabel::SetAlignment(TAlignment alignment)
@@ -156,7 +165,7 @@ void TLabel::fitTextColor()
 void TLabel::AutoSize()
 {
     // An empty caption is measured as one blank, so the label never collapses.
-    const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
+    const QString measured = m_caption.isEmpty() ? QStringLiteral(" ") : m_caption;
     // Laid out apart only when it may hold letters that the font cannot shape.
     std::optional<MixedScriptText> mixed;
     if (MixedScriptText::MayNeedOwnDrawing(measured))
@@ -188,11 +197,11 @@ void TLabel::paintEvent(QPaintEvent* event)
 {
     // A money text beside a currency sign such as the taka or the rupee of Nepal would
     // otherwise be drawn wholly in the sign's font, or as boxes.
-    if (!MixedScriptText::MayNeedOwnDrawing(text())) {
+    if (!MixedScriptText::MayNeedOwnDrawing(m_caption)) {
         QLabel::paintEvent(event);
         return;
     }
-    const MixedScriptText mixed(text(), font());
+    const MixedScriptText mixed(m_caption, font());
     if (!mixed.NeedsOwnDrawing()) {
         QLabel::paintEvent(event);
         return;

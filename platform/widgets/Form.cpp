@@ -91,15 +91,22 @@ void TForm::giveIcon()
     setWindowIcon(std::exchange(m_pendingIcon, QIcon()));
 }
 
-void TForm::showEvent(QShowEvent* event)
+void TForm::setVisible(bool visible)
 {
-    if (!event->spontaneous())
+    // Before Qt readies the controls for the screen, so that what OnShow sets is laid out
+    // for drawing once.
+    if (visible && !isVisible())
         RunGuarded(
             [this] {
                 if (OnShow)
                     OnShow();
             },
             this);
+    QScrollArea::setVisible(visible);
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
     QScrollArea::showEvent(event);
     // A window that is framed by its own decorations (on Wayland) may get no further event
     // once shown: it is not moved, and a compositor that does not activate it sends none.

@@ -1,6 +1,7 @@
 // A label's box as it is seen on its parent: in the label's own colour wherever that is not
 // the colour the parent paints behind it, also after the parent's colour changes; its text
-// readable there while it is disabled, by itself or with its parent.
+// readable there while it is disabled, by itself or with its parent; what it draws is its
+// latest caption, whether that was set before it was first shown or after.
 
 #include <QImage>
 #include <QTest>
@@ -80,6 +81,32 @@ private slots:
 
         parent.SetColor(panelLater);
         QCOMPARE(boxSeen(parent, text), std::make_pair(seenLater, seenLater));
+    }
+
+    void itDrawsItsLatestCaptionBeforeAndAfterItIsFirstShown()
+    {
+        const auto drawn = [](TPanel& panel) { return panel.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto expected = [&](const QString& caption) {
+            TPanel panel(nullptr);
+            panel.resize(120, 40);
+            TLabel label(&panel, caption);
+            label.setGeometry(10, 10, 80, 13);
+            label.AutoSize();
+            return drawn(panel);
+        };
+        TPanel panel(nullptr);
+        panel.resize(120, 40);
+        TLabel label(&panel, QStringLiteral("Label22"));
+        label.setGeometry(10, 10, 80, 13);
+        label.SetCaption(QStringLiteral("$0.00"));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(label.Caption(), QStringLiteral("$0.00"));
+        QCOMPARE(label.text(), QStringLiteral("$0.00"));
+        QCOMPARE(drawn(panel), expected(QStringLiteral("$0.00")));
+        label.SetCaption(QStringLiteral("$2,000.00"));
+        QCOMPARE(label.text(), QStringLiteral("$2,000.00"));
+        QCOMPARE(drawn(panel), expected(QStringLiteral("$2,000.00")));
     }
 
     void aDisabledLabelsTextStaysReadable_data()

@@ -24,7 +24,7 @@ public:
     explicit TLabel(QWidget* parent, const QString& caption = QString());
 
     void SetCaption(const QString& caption);
-    QString Caption() const { return text(); }
+    QString Caption() const { return m_caption; }
     void SetAlignment(TAlignment alignment);
     void SetColor(const QColor& color);
 
@@ -32,11 +32,14 @@ public:
     void AutoSize();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void fitTextColor();
+
+    QString m_caption;
 
     TAlignment m_alignment = TAlignment::taLeftJustify;
     std::optional<QColor> m_color;

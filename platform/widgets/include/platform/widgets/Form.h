@@ -36,6 +36,8 @@ public:
     // takes is not worth delaying that picture for.
     void SetIconAfterFirstPaint(const QIcon& icon);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
