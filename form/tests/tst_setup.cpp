@@ -529,7 +529,9 @@ private slots:
             return shown.family() == wanted.family() && shown.pixelSize() == wanted.pixelSize();
         };
         QCOMPARE(QApplication::font(), defaultFont);
-        QVERIFY(sameFont(m_form->PopupMenu1->font(), menuFont));
+        QMenu* resultsMenu = m_form->ResultsMenu();
+        resultsMenu->ensurePolished();  // as when it opens
+        QVERIFY(sameFont(resultsMenu->font(), menuFont));
         QMenu laterMenu(m_form.get());
         laterMenu.ensurePolished();
         QVERIFY2(sameFont(laterMenu.font(), menuFont), qPrintable(laterMenu.font().toString()));

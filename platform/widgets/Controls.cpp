@@ -312,7 +312,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (panel()->isEnabled() && panel()->PopupMenu())
+        if (panel()->isEnabled() && panel()->HasPopupMenu())
             names << showMenuAction();
         return names;
     }
@@ -350,10 +350,11 @@ TPanel::TPanel(QWidget* parent) : QFrame(parent)
 
 bool TPanel::ShowPopupMenu(const QPoint& globalPos)
 {
-    if (!m_popupMenu)
+    QMenu* menu = m_popupMenu ? m_popupMenu() : nullptr;
+    if (!menu)
         return false;
     // Shown, not run: the event loop goes on as it does everywhere else in the window.
-    m_popupMenu->popup(globalPos);
+    menu->popup(globalPos);
     return true;
 }
 

@@ -5,10 +5,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <functional>
 #include <optional>
+#include <utility>
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -84,10 +84,11 @@ class TPanel final : public QFrame {
 public:
     explicit TPanel(QWidget* parent);
     void SetColor(const QColor& color);
-    // Not owned; may be shared by several controls. A screen reader opens it by the
-    // panel's accessible "ShowMenu" action.
-    void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
-    QMenu* PopupMenu() const { return m_popupMenu; }
+    // The menu comes from menu, asked each time it is to be shown, so that it need not be
+    // built before it is first opened; not owned, it may be shared by several controls. A
+    // screen reader opens it by the panel's accessible "ShowMenu" action.
+    void SetPopupMenu(std::function<QMenu*()> menu) { m_popupMenu = std::move(menu); }
+    bool HasPopupMenu() const { return bool(m_popupMenu); }
     // Shows the pop-up menu at globalPos; false when the panel has none.
     bool ShowPopupMenu(const QPoint& globalPos);
 
@@ -95,7 +96,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QPointer<QMenu> m_popupMenu;
+    std::function<QMenu*()> m_popupMenu;
 };
 
 // A picture drawn by a function at the screen's own resolution, so it stays sharp.
