@@ -50,6 +50,21 @@ std::array<TLabel*, 16> TSetup::ResultLabels() const
     return labels;
 }
 
+TPopupMenu* TSetup::ResultsMenu()
+{
+    // Built when first opened: its commands and their shortcuts work without it.
+    TPopupMenu*& menu = this->*kResultsMenu.Member;
+    if (menu)
+        return menu;
+    menu = new TPopupMenu(this);
+    menu->setObjectName(QString::fromUtf8(kResultsMenu.Name));
+    SetHelpContext(menu, kResultsMenu.HelpContext);
+    for (QAction* TSetup::*item : kResultsMenu.Items)
+        menu->addAction(this->*item);
+    menu->OnHelp = [](int context) { RequestHelp(context); };
+    return menu;
+}
+
 void TSetup::BuildFromDefinition()
 {
     const TFormScaling scale(QString::fromUtf8(kWindow.FontFamily), kWindow.FontPixelHeight, screenPixelsPerInch());
@@ -114,14 +129,6 @@ void TSetup::BuildFromDefinition()
         this->*def.Member = command;
     }
 
-    auto* menu = new TPopupMenu(this);
-    menu->setObjectName(QString::fromUtf8(kResultsMenu.Name));
-    SetHelpContext(menu, kResultsMenu.HelpContext);
-    for (QAction* TSetup::*item : kResultsMenu.Items)
-        menu->addAction(this->*item);
-    menu->OnHelp = [](int context) { RequestHelp(context); };
-    this->*kResultsMenu.Member = menu;
-
     for (std::size_t i = 0; i < kPanels.size(); ++i) {
         const setup_definition::Panel& def = kPanels[i];
         auto* panel = new TPanel(client);
@@ -131,7 +138,8 @@ void TSetup::BuildFromDefinition()
         panel->setAccessibleName(QString::fromUtf8(def.Heading));
         SetHelpContext(panel, def.HelpContext);
         if (def.PopupMenu)
-            panel->SetPopupMenu(this->*def.PopupMenu);
+            panel->SetPopupMenu(
+                [this, menu = def.PopupMenu] { return menu == kResultsMenu.Member ? ResultsMenu() : this->*menu; });
         this->*def.Member = panel;
         panels[i] = panel;
     }

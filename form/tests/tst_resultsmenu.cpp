@@ -260,6 +260,8 @@ private slots:
     {
         QFETCH(QString, control);
         showForm();
+        // Built when it is first opened, and then the one menu of both panels.
+        QCOMPARE(m_form->findChildren<QMenu*>(), QList<QMenu*>());
         QWidget* w = this->control(control);
         QMenu* menu = rightClick(w);
         QVERIFY(menu);
@@ -267,6 +269,9 @@ private slots:
         QCOMPARE(entries(menu), QStringList({QStringLiteral("&Copy Results|Ctrl+Shift+C|greyed"),
                                              QStringLiteral("Comparison &Details…|Ctrl+Shift+D|greyed")}));
         closeMenu();
+        QCOMPARE(rightClick(m_form->Panel1 == w->parentWidget() ? m_form->Panel2 : m_form->Panel1), menu);
+        closeMenu();
+        QCOMPARE(m_form->findChildren<QMenu*>(), QList<QMenu*>({menu}));
         // The panels never take the focus: it is back where it was.
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_form->MaskEdit1));
         QVERIFY(m_boxes.isEmpty());
