@@ -27,7 +27,7 @@
 
 #include "FuzzSupport.h"
 #include "LocaleText.h"
-#include "details/window/FigureText.h"
+#include "details/text/FigureText.h"
 #include "money/RegionalSettings.h"
 #include "utf8/Utf8.h"
 
