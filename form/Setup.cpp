@@ -84,8 +84,9 @@ void TSetup::BuildFromDefinition()
         auto* field = new TMaskEdit(client);
         field->setObjectName(QString::fromUtf8(def.Name));
         field->setGeometry(scale.Rect(def.Left, def.Top, def.Width, kHeights.Field));
-        field->SetMaxLength(def.MaxLength);
-        field->SetEditMaskAndText(QString::fromUtf8(def.EditMask), defaultTexts[fields::Index(def.Input)]);
+        const fields::FieldMask mask = fields::MaskOf(def.Input);
+        field->SetMaxLength(mask.Length);
+        field->SetEditMaskAndText(QString::fromUtf8(mask.EditMask), defaultTexts[fields::Index(def.Input)]);
         field->setAccessibleName(QString::fromUtf8(fields::Caption(def.Input)));
         SetHelpContext(field, def.HelpContext);
         if (def.OnKeyPress)

@@ -197,8 +197,9 @@ private slots:
         for (const setup_definition::Field& def : kFields) {
             const char* name = def.Name;
             inputs << static_cast<int>(def.Input);
-            const maskmodel::MaskModel mask(QString::fromUtf8(def.EditMask).toStdU32String());
-            QCOMPARE(static_cast<int>(mask.Length()), def.MaxLength);
+            const fields::FieldMask fieldMask = fields::MaskOf(def.Input);
+            const maskmodel::MaskModel mask(QString::fromUtf8(fieldMask.EditMask).toStdU32String());
+            QCOMPARE(static_cast<int>(mask.Length()), fieldMask.Length);
             // Literal positions hold their literal in an empty mask's text.
             std::u32string highest = mask.Text(), lowest = mask.Text();
             const bool takesASign = mask.Accepts(0, U'-');
