@@ -33,6 +33,7 @@
 #include "details/window/CsvFile.h"
 #include "details/window/DetailsText.h"
 #include "details/window/Placement.h"
+#include "details/window/SentenceLabel.h"
 
 namespace details {
 
@@ -46,33 +47,7 @@ std::optional<QRect> g_lastGeometry;
 // The choice is kept between openings too.
 analysis::Contributions g_lastMode = analysis::Contributions::Once;
 
-// A sentence the keyboard reaches (Tab stops on it and a screen reader reads it whole),
-// with a focus frame while it has the focus.
-class Sentence final : public QLabel {
-public:
-    Sentence(QWidget* parent, const char* objectName) : QLabel(parent)
-    {
-        setObjectName(QLatin1String(objectName));
-        setWordWrap(true);
-        setTextFormat(Qt::PlainText);
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        setFocusPolicy(Qt::StrongFocus);
-        setContentsMargins(2, 1, 2, 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QLabel::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QPainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
-};
+using Sentence = SentenceLabel;
 
 // A table view whose Ctrl+C copies the selected rows (the window says how).
 class FigureView final : public QTableView {
