@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "details/window/Charts.h"
+#include "details/window/ColumnWidth.h"
 #include "details/window/CsvFile.h"
 #include "details/window/DetailsText.h"
 #include "details/window/Placement.h"
@@ -108,6 +109,18 @@ public:
     // No taller than its minimum by wish: the page gives it what room is left, and the
     // window is sized by what each part needs.
     QSize sizeHint() const override { return {QTableView::sizeHint().width(), minimumHeight()}; }
+
+    // Measured from one cell of each shape of text where the font allows (a column of 99
+    // money figures has a handful), else cell by cell as Qt does.
+    int sizeHintForColumn(int column) const override
+    {
+        ensurePolished();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        if (const std::optional<int> width = ColumnContentsWidth(*this, option, column))
+            return *width;
+        return QTableView::sizeHintForColumn(column);
+    }
 
     // Rows as high as the text needs, at any font and scale.
     void FitRows() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6); }
