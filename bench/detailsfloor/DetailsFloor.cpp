@@ -29,7 +29,7 @@
 #include <QValueAxis>
 #include <array>
 
-#include "details/window/DetailsText.h"
+#include "details/text/DetailsText.h"
 
 namespace {
 
