@@ -278,7 +278,8 @@ int Child(int argc, char** argv)
     const double cpu = ProcessCpuSeconds() - cpuStart;
     if (paints <= 0)
         return 1;
-    std::printf("%lld\n", static_cast<long long>(cpu * 1e9));
+    // The widgets painted, per step, as a check of what was redrawn.
+    std::printf("%lld %.1f\n", static_cast<long long>(cpu * 1e9), static_cast<double>(paints) / steps);
     return 0;
 }
 

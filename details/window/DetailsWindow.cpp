@@ -302,6 +302,7 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host) : QDialog(
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         Guarded([this] {
+            ShowPage(CurrentPage());
             ShowButtons();
             DrawCharts();
         });
@@ -483,18 +484,37 @@ void DetailsWindow::SetContributions(analysis::Contributions mode)
 void DetailsWindow::Analyse()
 {
     m_analysis = analysis::Analyse(m_snapshot.Inputs, m_mode);
-    ShowSummary();
-    for (const DetailsPage page : kAllPages)
+    // What Save as CSV… writes and what a screen reader hears of each chart, for every page
+    // (a few strings); the widgets of a page out of view wait until it is shown.
+    for (const DetailsPage page : kAllPages) {
         if (Describe(page).Figures)
-            ShowFigures(page);
-    for (const DetailsPage page : kAllPages)
+            Parts(page).Figures = Describe(page).Figures(m_analysis);
         if (Describe(page).ChartDescription)
             Parts(page).Chart->setAccessibleDescription(
                 Describe(page).ChartDescription(m_analysis, m_snapshot.Settings));
-    for (PageParts& parts : m_pages)
+    }
+    for (PageParts& parts : m_pages) {
         parts.ChartDrawn = false;
+        parts.Shown = false;
+    }
+    // Before the first showing every page counts: the window is sized to the tallest.
+    for (const DetailsPage page : kAllPages)
+        if (!m_placed || page == CurrentPage())
+            ShowPage(page);
     DrawCharts();
     ShowButtons();
+}
+
+void DetailsWindow::ShowPage(DetailsPage page)
+{
+    PageParts& parts = Parts(page);
+    if (!m_hasSnapshot || parts.Shown)
+        return;
+    parts.Shown = true;
+    if (page == DetailsPage::Summary)
+        ShowSummary();
+    else
+        ShowFigures(page);
 }
 
 DetailsPage DetailsWindow::CurrentPage() const
@@ -546,7 +566,6 @@ void DetailsWindow::ShowFigures(DetailsPage page)
     const PageDescription& description = Describe(page);
     PageParts& parts = Parts(page);
     const RegionalSettings& settings = m_snapshot.Settings;
-    parts.Figures = description.Figures(m_analysis);
     parts.Model->SetTable(ShownFigures(parts.Figures, settings));
     if (parts.Note)
         parts.Note->setText(KeepNumbersWithUnits(description.Note(m_analysis, m_snapshot.Inputs, settings)));
