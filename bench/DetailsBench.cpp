@@ -396,6 +396,8 @@ int main(int argc, char** argv)
             || std::strcmp(argv[1], "--follow") == 0 || std::strcmp(argv[1], "--grab") == 0))
         return Child(argc, argv);
     QApplication application(argc, argv);
+    if (const QString module = qEnvironmentVariable("TALLIMER_DETAILS_MODULE"); !module.isEmpty())
+        details::SetDetailsModuleFile(module);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
