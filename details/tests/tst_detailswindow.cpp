@@ -368,6 +368,82 @@ private slots:
         QCOMPARE(window.YearsTable().Rows.size(), std::size_t{30});
     }
 
+    // A page out of view is brought up to date when it is shown: it then says and holds
+    // what a window given the same inputs from the start does, after Computes and a switch
+    // of the choice made while another page was in view.
+    void aPageOutOfViewCatchesUpWhenShown()
+    {
+        // What each page shows while it is in view: its sentences in view, which of its
+        // stacks is up, and its table.
+        const auto everything = [](QWidget& window) {
+            struct Contents {
+                std::vector<const char*> Sentences;
+                const char* Stack;
+                const char* Table;
+            };
+            const Contents pages[3] = {
+                {{"contributions", "nothingToCompare", "verdict", "breakEven", "rothAhead", "lowestTreatment"},
+                 nullptr,
+                 "treatments"},
+                {{"ratesNote", "ratesNothing"}, "ratesPages", "ratesTable"},
+                {{"yearsNothing"}, "yearsPages", "yearsTable"}};
+            QStringList texts;
+            for (int page = 0; page < 3; ++page) {
+                ShowPage(window, page);
+                for (const char* name : pages[page].Sentences)
+                    if (Shown(window, name))
+                        texts << QStringLiteral("%1: %2").arg(QLatin1String(name), LabelText(window, name));
+                if (pages[page].Stack)
+                    texts << QString::number(
+                        window.findChild<QStackedWidget*>(QLatin1String(pages[page].Stack))->currentIndex());
+                if (Shown(window, pages[page].Table)) {
+                    const QAbstractItemModel* model = Table(window, pages[page].Table)->model();
+                    for (int row = 0; row < model->rowCount(); ++row)
+                        for (int column = 0; column < model->columnCount(); ++column)
+                            texts << model->index(row, column).data().toString();
+                }
+            }
+            return texts;
+        };
+        const details::DetailsSnapshot later =
+            fixtures::SnapshotWith({{Input::Amount, U"       4000.00"}}, fixtures::UnitedStates());
+        const details::DetailsSnapshot nothing =
+            fixtures::SnapshotWith({{Input::RetireAge, U"35"}}, fixtures::UnitedStates());
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // A Compute while the Summary is in view; the year page then holds its figures.
+        ShowPage(window, 0);
+        window.ShowSnapshot(later);
+        ShowPage(window, 2);
+        QCOMPARE(Cell(window, "yearsTable", 29, 3), QStringLiteral("$281,627.97"));
+        // The choice switched on the year page, a Compute with nothing to compare on the
+        // rates page, and back.
+        window.SetContributions(analysis::Contributions::EveryYear);
+        ShowPage(window, 1);
+        window.ShowSnapshot(nothing);
+        ShowPage(window, 0);
+        QCOMPARE(everything(window), [&] {
+            DetailsWindow fresh(nullptr, {&RecordHelp});
+            fresh.SetContributions(analysis::Contributions::EveryYear);
+            fresh.ShowSnapshot(nothing);
+            return everything(fresh);
+        }());
+        ShowPage(window, 2);
+        window.ShowSnapshot(later);
+        ShowPage(window, 1);
+        QCOMPARE(everything(window), [&] {
+            DetailsWindow fresh(nullptr, {&RecordHelp});
+            fresh.SetContributions(analysis::Contributions::EveryYear);
+            fresh.ShowSnapshot(later);
+            return everything(fresh);
+        }());
+        window.SetContributions(analysis::Contributions::Once);
+    }
+
     // A later Compute that moves the ages and keeps their number keeps the table and its
     // selection, and the row headers follow: ages 1 to 9, then 91 to 99, wanted as wide and
     // shown on screen as a window that shows the second Compute from the start shows them.

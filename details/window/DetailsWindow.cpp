@@ -30,9 +30,11 @@
 #include <optional>
 
 #include "details/window/Charts.h"
+#include "details/window/ColumnWidth.h"
 #include "details/window/CsvFile.h"
 #include "details/text/DetailsText.h"
 #include "details/text/Placement.h"
+#include "details/window/SentenceLabel.h"
 
 namespace details {
 
@@ -46,33 +48,7 @@ std::optional<QRect> g_lastGeometry;
 // The choice is kept between openings too.
 analysis::Contributions g_lastMode = analysis::Contributions::Once;
 
-// A sentence the keyboard reaches (Tab stops on it and a screen reader reads it whole),
-// with a focus frame while it has the focus.
-class Sentence final : public QLabel {
-public:
-    Sentence(QWidget* parent, const char* objectName) : QLabel(parent)
-    {
-        setObjectName(QLatin1String(objectName));
-        setWordWrap(true);
-        setTextFormat(Qt::PlainText);
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        setFocusPolicy(Qt::StrongFocus);
-        setContentsMargins(2, 1, 2, 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QLabel::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QPainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
-};
+using Sentence = SentenceLabel;
 
 // A table view whose Ctrl+C copies the selected rows (the window says how).
 class FigureView final : public QTableView {
@@ -133,6 +109,18 @@ public:
     // No taller than its minimum by wish: the page gives it what room is left, and the
     // window is sized by what each part needs.
     QSize sizeHint() const override { return {QTableView::sizeHint().width(), minimumHeight()}; }
+
+    // Measured from one cell of each shape of text where the font allows (a column of 99
+    // money figures has a handful), else cell by cell as Qt does.
+    int sizeHintForColumn(int column) const override
+    {
+        ensurePolished();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        if (const std::optional<int> width = ColumnContentsWidth(*this, option, column))
+            return *width;
+        return QTableView::sizeHintForColumn(column);
+    }
 
     // Rows as high as the text needs, at any font and scale.
     void FitRows() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6); }
@@ -360,6 +348,7 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host) : QDialog(
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         Guarded([this] {
+            ShowPage(CurrentPage());
             ShowButtons();
             DrawCharts();
         });
@@ -548,18 +537,37 @@ void DetailsWindow::SetContributions(analysis::Contributions mode)
 void DetailsWindow::Analyse()
 {
     m_analysis = analysis::Analyse(m_snapshot.Inputs, m_mode);
-    ShowSummary();
-    for (const DetailsPage page : kAllPages)
+    // What Save as CSV… writes and what a screen reader hears of each chart, for every page
+    // (a few strings); the widgets of a page out of view wait until it is shown.
+    for (const DetailsPage page : kAllPages) {
         if (Describe(page).Figures)
-            ShowFigures(page);
-    for (const DetailsPage page : kAllPages)
+            Parts(page).Figures = Describe(page).Figures(m_analysis);
         if (Describe(page).ChartDescription)
             Parts(page).Chart->setAccessibleDescription(
                 Describe(page).ChartDescription(m_analysis, m_snapshot.Settings));
-    for (PageParts& parts : m_pages)
+    }
+    for (PageParts& parts : m_pages) {
         parts.ChartDrawn = false;
+        parts.Shown = false;
+    }
+    // Before the first showing every page counts: the window is sized to the tallest.
+    for (const DetailsPage page : kAllPages)
+        if (!m_placed || page == CurrentPage())
+            ShowPage(page);
     DrawCharts();
     ShowButtons();
+}
+
+void DetailsWindow::ShowPage(DetailsPage page)
+{
+    PageParts& parts = Parts(page);
+    if (!m_hasSnapshot || parts.Shown)
+        return;
+    parts.Shown = true;
+    if (page == DetailsPage::Summary)
+        ShowSummary();
+    else
+        ShowFigures(page);
 }
 
 DetailsPage DetailsWindow::CurrentPage() const
@@ -611,7 +619,6 @@ void DetailsWindow::ShowFigures(DetailsPage page)
     const PageDescription& description = Describe(page);
     PageParts& parts = Parts(page);
     const RegionalSettings& settings = m_snapshot.Settings;
-    parts.Figures = description.Figures(m_analysis);
     parts.Model->SetTable(ShownFigures(parts.Figures, settings));
     if (parts.Note)
         parts.Note->setText(KeepNumbersWithUnits(description.Note(m_analysis, m_snapshot.Inputs, settings)));

@@ -70,6 +70,7 @@ private:
         QLabel* Note = nullptr;  // above the chart, where the page has one
         FigureChart* Chart = nullptr;
         bool ChartDrawn = false;  // the chart shows m_analysis
+        bool Shown = false;       // its sentences and table show m_analysis
         FigureTable Figures;      // what Save as CSV... writes
     };
     PageParts& Parts(DetailsPage page) { return m_pages[static_cast<std::size_t>(page)]; }
@@ -86,6 +87,8 @@ private:
 
     void Analyse();
     void ShowInputs();
+    // The page's sentences and table brought up to date with m_analysis, once.
+    void ShowPage(DetailsPage page);
     void ShowSummary();
     void ShowFigures(DetailsPage page);
     void DrawCharts();
