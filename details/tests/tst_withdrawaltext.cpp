@@ -6,7 +6,7 @@
 #include "SettingsFixtures.h"
 #include "SnapshotFixtures.h"
 #include "analysis/Analysis.h"
-#include "details/window/WithdrawalText.h"
+#include "details/text/WithdrawalText.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "analysis/Analysis.h"
-#include "details/window/DetailsText.h"
+#include "details/text/DetailsText.h"
 
 namespace details {
 

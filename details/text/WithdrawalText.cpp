@@ -1,4 +1,4 @@
-#include "details/window/WithdrawalText.h"
+#include "details/text/WithdrawalText.h"
 
 #include <cstddef>
 
