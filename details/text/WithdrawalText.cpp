@@ -277,6 +277,58 @@ QString ConversionTitle(const Analysis& analysis, const AnalysisInputs& inputs, 
     return title;
 }
 
+QString OrdinaryLineName(const Analysis& analysis)
+{
+    return analysis.Mode == Contributions::Conversion ? QStringLiteral("Keep") : QStringLiteral("Ordinary IRA");
+}
+
+QString RothLineName(const Analysis& analysis)
+{
+    return analysis.Mode == Contributions::Conversion ? QStringLiteral("Convert") : QStringLiteral("Roth IRA");
+}
+
+const analysis::BreakEven& PagesBreakEven(const Analysis& analysis)
+{
+    return analysis.Mode == Contributions::Conversion ? analysis.Ways[static_cast<std::size_t>(analysis.Way)].BreakEven
+                                                      : analysis.Treatments[0].BreakEven;
+}
+
+QString PagesRulesNote(const Analysis& analysis)
+{
+    if (!analysis.Rules.Counted)
+        return QStringLiteral(" The withdrawal rules are left out.");
+    return QStringLiteral(" Both as taken out at your retirement age, the withdrawal rules counted.");
+}
+
+QString YearsNoteText(const Analysis& analysis, const AnalysisInputs& inputs, const RegionalSettings&)
+{
+    if (analysis.Nothing != NothingToCompare::No)
+        return {};
+    QString text = analysis.Mode == Contributions::Conversion
+                       ? QStringLiteral("Keep and Convert with the tax paid %1, each as if you retired at that age.")
+                             .arg(WayName(analysis.Way).toLower())
+                       : QStringLiteral("Each row as if you retired at that age.");
+    if (!analysis.Rules.Counted)
+        return text + QStringLiteral(" The withdrawal rules are left out.");
+    bool touched = false;
+    for (const analysis::YearRow& row : analysis.Years)
+        touched = touched || row.RulesTouch;
+    if (!touched)
+        return text + QStringLiteral(" The withdrawal rules touch no row.");
+    text += QStringLiteral(" A * marks the ages the withdrawal rules touch: 59 and below, before 59½");
+    if (!analysis.Rules.FiveYearsMet)
+        text += QStringLiteral(", and up to %1, less than five years after age %2")
+                    .arg(Age(inputs.Comparison.AgeNow + 4), Age(inputs.Comparison.AgeNow));
+    return text + QStringLiteral(".");
+}
+
+void MarkRowsTheRulesTouch(ShownTable& table, const Analysis& analysis)
+{
+    for (std::size_t r = 0; r < analysis.Years.size() && r < static_cast<std::size_t>(table.Rows.size()); ++r)
+        if (analysis.Years[r].RulesTouch)
+            table.Rows[static_cast<qsizetype>(r)] += QStringLiteral(" *");
+}
+
 QString RulesTitle(const Analysis& analysis)
 {
     if (!analysis.Rules.Counted)

@@ -20,6 +20,8 @@ namespace {
 // The window's topic and its pages' topics.
 constexpr std::int32_t kWindowTopic = 410;
 constexpr std::int32_t kPageTopics[] = {411, 412, 413};
+// The topics of the withdrawal rules and of converting, which F1 shows on their controls.
+constexpr std::int32_t kControlTopics[] = {414, 415};
 
 HelpParser::Result ShippedHelp()
 {
@@ -126,6 +128,22 @@ private slots:
         }
     }
 
+    void theWindowsTopicLeadsToTheControlsTopicsAndBack()
+    {
+        const HelpParser::Result help = ShippedHelp();
+        QVERIFY2(help.document, qPrintable(help.error.Text()));
+        const QSet<std::int32_t> fromWindow = Links(*help.document->Find(kWindowTopic));
+        for (const std::int32_t number : kControlTopics) {
+            const HelpTopic* topic = help.document->Find(number);
+            QVERIFY2(topic, qPrintable(QStringLiteral("no topic %1").arg(number)));
+            QVERIFY2(Words(*topic) >= 40, qPrintable(QStringLiteral("topic %1 is a stub").arg(number)));
+            QVERIFY2(fromWindow.contains(number),
+                     qPrintable(QStringLiteral("topic %1 has no link to %2").arg(kWindowTopic).arg(number)));
+            QVERIFY2(Links(*topic).contains(kWindowTopic),
+                     qPrintable(QStringLiteral("topic %1 has no link to %2").arg(number).arg(kWindowTopic)));
+        }
+    }
+
     void theTopicsTheWindowAsksForAreItsTopics()
     {
         const HelpParser::Result help = ShippedHelp();
@@ -139,6 +157,8 @@ private slots:
 
         QSet<std::int32_t> ours{kWindowTopic};
         for (const std::int32_t number : kPageTopics)
+            ours.insert(number);
+        for (const std::int32_t number : kControlTopics)
             ours.insert(number);
         for (auto it = constants.cbegin(); it != constants.cend(); ++it) {
             const QString name = QStringLiteral("k%1HelpTopic = %2").arg(it.key()).arg(it.value());

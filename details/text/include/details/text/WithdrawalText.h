@@ -38,6 +38,20 @@ ShownTable WaysShown(const analysis::Analysis& analysis, const RegionalSettings&
 // The title line of a copied or saved table when converting.
 QString ConversionTitle(const analysis::Analysis& analysis, const analysis::AnalysisInputs& inputs,
                         const RegionalSettings& settings);
+// What the pages compare: the ordinary IRA and the Roth IRA, or keeping and converting.
+QString OrdinaryLineName(const analysis::Analysis& analysis);
+QString RothLineName(const analysis::Analysis& analysis);
+// The break-even of what the pages compare: the side fund taxed every year's, or the way of
+// converting chosen.
+const analysis::BreakEven& PagesBreakEven(const analysis::Analysis& analysis);
+// A sentence for the pages of figures on what the rules make of them; empty when left out.
+QString PagesRulesNote(const analysis::Analysis& analysis);
+// The note above the years chart: which rows the rules touch, marked in the table.
+QString YearsNoteText(const analysis::Analysis& analysis, const analysis::AnalysisInputs& inputs,
+                      const RegionalSettings& settings);
+// The rows the rules touch marked after their age ("59 *").
+void MarkRowsTheRulesTouch(ShownTable& table, const analysis::Analysis& analysis);
+
 // Whether the rules are counted, for the title line of a copied or saved table.
 QString RulesTitle(const analysis::Analysis& analysis);
 
