@@ -1,8 +1,7 @@
 // The details window's texts without a window: its sentences and tables for the default
 // inputs as worked by hand, once and every year; which treatment comes out lower; a
-// break-even beyond either end; regional formats; the money axis' ticks; and where the
-// window opens beside the main window. (That each label and table shows its text:
-// tst_detailswindow.)
+// break-even beyond either end; regional formats; the money axis' ticks. (That each label
+// and table shows its text: tst_detailswindow; where the window opens: tst_placement.)
 
 #include <QRect>
 #include <QtTest>
@@ -10,13 +9,11 @@
 #include <vector>
 
 #include "details/text/DetailsText.h"
-#include "details/text/Placement.h"
 #include "SettingsFixtures.h"
 #include "ShownTexts.h"
 #include "SnapshotFixtures.h"
 
 Q_DECLARE_METATYPE(fixtures::FieldTexts)
-Q_DECLARE_METATYPE(std::vector<QRect>)
 
 namespace {
 
@@ -68,38 +65,6 @@ fixtures::FieldTexts With(std::initializer_list<std::pair<Input, std::u32string>
     for (const auto& [input, text] : changes)
         texts[fields::Index(input)] = text;
     return texts;
-}
-
-// The main window as its form lays it out at scale 1: a frame of 630 by 433 whose inside
-// starts 1 pixel right and 20 down; its thirteen fields, two panels and four buttons.
-struct MainWindow {
-    QRect Frame;
-    std::vector<QRect> Controls;
-    QRect Compute;
-};
-MainWindow MainWindowAt(QPoint frame)
-{
-    const QPoint inside = frame + QPoint(1, 20);
-    const int fields[13][3] = {{138, 114, 37}, {192, 114, 37}, {138, 138, 37}, {192, 138, 37}, {138, 162, 37},
-                               {192, 162, 37}, {138, 186, 37}, {192, 186, 37}, {138, 210, 31}, {192, 210, 31},
-                               {156, 246, 91}, {156, 282, 43}, {156, 312, 43}};
-    MainWindow window{QRect(frame, QSize(630, 433)), {}, {}};
-    for (const auto& f : fields)
-        window.Controls.push_back(QRect(inside + QPoint(f[0], f[1]), QSize(f[2], 21)));
-    window.Controls.push_back(QRect(inside + QPoint(414, 114), QSize(91, 253)));
-    window.Controls.push_back(QRect(inside + QPoint(516, 114), QSize(91, 253)));
-    for (const int left : {180, 270, 360, 492})
-        window.Controls.push_back(QRect(inside + QPoint(left, 378), QSize(75, 25)));
-    window.Compute = window.Controls[15];
-    return window;
-}
-
-int Covered(const QRect& window, const std::vector<QRect>& controls)
-{
-    int covered = 0;
-    for (const QRect& c : controls)
-        covered += window.intersects(c) ? 1 : 0;
-    return covered;
 }
 
 }  // namespace
@@ -286,61 +251,6 @@ private slots:
             fixtures::TextsOf(fixtures::SnapshotOf(texts, fixtures::UnitedStates()), analysis::Contributions::Once);
         QCOMPARE(Sentence(shown, "verdict"), verdict);
         QCOMPARE(Sentence(shown, "breakEven"), breakEven);
-    }
-
-    void placementBesideTheMainWindow_data()
-    {
-        QTest::addColumn<std::vector<QRect>>("screens");
-        QTest::addColumn<QPoint>("mainWindow");
-        QTest::addColumn<QSize>("window");
-        QTest::addColumn<QPoint>("expected");  // (-1, -1): where it covers the fewest controls
-        const std::vector<QRect> wide{QRect(0, 0, 1920, 1080)};
-        // Centred, as the window manager puts it: 645 pixels on either side.
-        QTest::newRow("1920 right") << wide << QPoint(645, 323) << QSize(640, 740) << QPoint(1275, 323);
-        QTest::newRow("1920 low window lined up with the screen's bottom")
-            << wide << QPoint(645, 600) << QSize(640, 740) << QPoint(1275, 340);
-        QTest::newRow("1920 left when the right is full")
-            << wide << QPoint(1200, 323) << QSize(640, 740) << QPoint(560, 323);
-        QTest::newRow("1920 below when neither side has room")
-            << wide << QPoint(645, 0) << QSize(1000, 600) << QPoint(645, 433);
-        // No room beside: the fewest controls covered.
-        QTest::newRow("1366") << std::vector<QRect>{QRect(0, 0, 1366, 768)} << QPoint(368, 155) << QSize(587, 715)
-                              << QPoint(-1, -1);
-        QTest::newRow("1024") << std::vector<QRect>{QRect(0, 0, 1024, 768)} << QPoint(197, 155) << QSize(587, 715)
-                              << QPoint(-1, -1);
-        // A second screen to the left: the window stays on the main window's screen.
-        const std::vector<QRect> two{QRect(-1920, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
-        QTest::newRow("second screen, main window on the right one")
-            << two << QPoint(0, 323) << QSize(640, 740) << QPoint(630, 323);
-        QTest::newRow("second screen, main window at the left one's right edge")
-            << two << QPoint(-630, 323) << QSize(640, 740) << QPoint(-1270, 323);
-    }
-
-    void placementBesideTheMainWindow()
-    {
-        QFETCH(std::vector<QRect>, screens);
-        QFETCH(QPoint, mainWindow);
-        QFETCH(QSize, window);
-        QFETCH(QPoint, expected);
-        const MainWindow main = MainWindowAt(mainWindow);
-        const details::PlacementScene scene{screens, main.Frame, main.Controls};
-        const QPoint placed = details::PlaceBeside(scene, window);
-        const QRect frame(placed, window);
-        const QRect screen = details::ScreenOf(screens, main.Frame);
-        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2").arg(placed.x()).arg(placed.y())));
-        if (expected != QPoint(-1, -1)) {
-            QCOMPARE(placed, expected);
-            QVERIFY(!frame.intersects(main.Frame));
-            return;
-        }
-        // Every position on the screen, one by one: none covers fewer controls.
-        int fewest = 1000;
-        for (int x = screen.left(); x + window.width() <= screen.right() + 1; ++x)
-            for (int y = screen.top(); y + window.height() <= screen.bottom() + 1; ++y)
-                fewest = std::min(fewest, Covered(QRect(QPoint(x, y), window), main.Controls));
-        QCOMPARE(Covered(frame, main.Controls), fewest);
-        if (screen.width() == 1366)
-            QVERIFY(!frame.intersects(main.Compute));
     }
 
     void moneyTicks_data()

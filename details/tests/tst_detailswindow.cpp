@@ -16,6 +16,8 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -24,6 +26,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -131,6 +135,33 @@ QStringList ChartTexts(const QChartView* view)
         if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
             texts << text->toPlainText();
     return texts;
+}
+
+// Whether the mark of this name stands at x (within the tolerance) on the x axis: a
+// vertical line, every point of its series at that x. Says where it stands when not.
+bool MarkAt(const QChartView* view, const char* name, double x, double tolerance)
+{
+    for (QAbstractSeries* series : view->chart()->series()) {
+        if (series->name() != QString::fromUtf8(name))
+            continue;
+        const QList<QPointF> points = static_cast<QLineSeries*>(series)->points();
+        const bool at = !points.isEmpty() && std::all_of(points.begin(), points.end(), [&](const QPointF& point) {
+            return std::abs(point.x() - x) <= tolerance;
+        });
+        if (!at)
+            qWarning("%s stands at %g, not %g", name, points.isEmpty() ? qQNaN() : points.front().x(), x);
+        return at;
+    }
+    qWarning("no mark %s", name);
+    return false;
+}
+
+// The pixels a window shows in this widget's place, as its backing store holds them.
+QImage OnScreen(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    const QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return window->screen()->grabWindow(window->winId(), rect.x(), rect.y(), rect.width(), rect.height()).toImage();
 }
 
 }  // namespace
@@ -353,6 +384,9 @@ private slots:
                 ShowPage(window, page);
                 const char* chart = page == 1 ? "ratesChart" : "yearsChart";
                 QVERIFY(window.findChild<QChartView*>(QLatin1String(chart))->chart()->series().isEmpty());
+                // Nothing to copy or save on the pages that have a file.
+                QVERIFY(!Button(window, "copy")->isEnabled());
+                QVERIFY(!Button(window, "save")->isEnabled());
             }
             ShowPage(window, 0);
             QVERIFY(window.AcrossRatesTable().Rows.empty());
@@ -424,6 +458,42 @@ private slots:
         QVERIFY(Shown(window, "verdict"));
         QVERIFY(!Shown(window, "nothingToCompare"));
         QCOMPARE(window.YearsTable().Rows.size(), std::size_t{30});
+    }
+
+    // A later Compute that moves the ages and keeps their number keeps the table and its
+    // selection, and the row headers follow: ages 1 to 9, then 91 to 99, wanted as wide and
+    // shown on screen as a window that shows the second Compute from the start shows them.
+    void rowHeadersOnScreenFollowALaterCompute()
+    {
+        const details::DetailsSnapshot first =
+            fixtures::SnapshotWith({{Input::AgeNow, U"00"}, {Input::RetireAge, U"09"}}, fixtures::UnitedStates());
+        const details::DetailsSnapshot moved =
+            fixtures::SnapshotWith({{Input::AgeNow, U"90"}, {Input::RetireAge, U"99"}}, fixtures::UnitedStates());
+        DetailsWindow later(nullptr, {&RecordHelp});
+        DetailsWindow fresh(nullptr, {&RecordHelp});
+        for (DetailsWindow* window : {&later, &fresh}) {
+            window->SetContributions(analysis::Contributions::Once);
+            window->ShowSnapshot(window == &later ? first : moved);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            window->FitInto(QSize(1364, 743));
+            ShowPage(*window, 2);
+        }
+        QHeaderView* header = Table(later, "yearsTable")->verticalHeader();
+        QHeaderView* expected = Table(fresh, "yearsTable")->verticalHeader();
+        QTRY_VERIFY(header->isVisible() && expected->isVisible());
+        QTRY_VERIFY(OnScreen(header) != OnScreen(expected));
+        QSignalSpy told(Table(later, "yearsTable")->model(), &QAbstractItemModel::headerDataChanged);
+        later.ShowSnapshot(moved);
+        // The view is told of the new headers with the Compute, not only once a later layout
+        // happens to ask: the header wants the room of 91 to 99 at once.
+        QVERIFY(std::any_of(told.begin(), told.end(), [](const QList<QVariant>& args) {
+            return args[0].value<Qt::Orientation>() == Qt::Vertical && args[1].toInt() == 0 && args[2].toInt() == 8;
+        }));
+        QCOMPARE(header->sizeHint(), expected->sizeHint());
+        QCOMPARE(Table(later, "yearsTable")->model()->rowCount(), 9);
+        QCOMPARE(RowHeader(later, "yearsTable", 0), QStringLiteral("91"));
+        QTRY_VERIFY(OnScreen(header) == OnScreen(expected));
     }
 
     void everyPageFitsWithItsButtons_data()
@@ -772,9 +842,13 @@ private slots:
                  QStringLiteral("The two lines cross at the break-even federal rate of 9.26 %. The ordinary IRA goes "
                                 "from $186,966.88 at 0 % to $104,551.00 at 50 %; the Roth IRA stays at $171,699.75. "
                                 "The table below holds the same figures."));
-        // Two lines and the two marks, drawn once the page is in view.
+        // Two lines and the two marks, drawn once the page is in view; the marks stand at the
+        // rate in percent, as the axis counts: the rate entered at 28, the break-even at
+        // f* = 9.26 % (see the break-even sentence).
         ShowPage(window, 1);
         QCOMPARE(rates->chart()->series().size(), 4);
+        QVERIFY(MarkAt(rates, "Your rate (28.00 %)", 28.0, 1e-9));
+        QVERIFY(MarkAt(rates, "Break-even (9.26 %)", 9.26, 0.005));
         auto* years = window.findChild<QChartView*>(QStringLiteral("yearsChart"));
         // Under the withdrawal rules: at 36 the panels' 2,466.09 less 10 % of the total 2,320.00.
         QVERIFY2(years->accessibleDescription().contains(QStringLiteral("$2,234.09 to $140,813.98")),
@@ -784,6 +858,7 @@ private slots:
         ShowPage(window, 2);
         QCOMPARE(years->chart()->series().size(), 3);
         QCOMPARE(years->chart()->series().back()->name(), QStringLiteral("Roth IRA ahead from 60"));
+        QVERIFY(MarkAt(years, "Roth IRA ahead from 60", 60.0, 0));
         // A rate beyond the chart is said beside it.
         window.ShowSnapshot(fixtures::SnapshotWith({{Input::FedIncomeRet, U"62.00"}}, fixtures::UnitedStates()));
         ShowPage(window, 1);

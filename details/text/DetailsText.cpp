@@ -45,9 +45,9 @@ QString ContributionsChoiceText(analysis::Contributions mode)
     return {};
 }
 
-std::array<InputText, 13> InputTexts(const DetailsSnapshot& snapshot)
+std::array<InputText, fields::kInputCount> InputTexts(const DetailsSnapshot& snapshot)
 {
-    std::array<InputText, 13> texts;
+    std::array<InputText, fields::kInputCount> texts;
     for (const fields::Input input : fields::kAllInputs) {
         InputText& text = texts[fields::Index(input)];
         text.Caption = QString::fromLatin1(fields::Name(input));

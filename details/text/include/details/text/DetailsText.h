@@ -11,6 +11,7 @@
 #include "details/text/FigureText.h"
 #include "analysis/Analysis.h"
 #include "details/api/DetailsSnapshot.h"
+#include "fields/Inputs.h"
 
 namespace details {
 
@@ -23,7 +24,7 @@ struct InputText {
     QString Caption;
     QString Value;
 };
-std::array<InputText, 13> InputTexts(const DetailsSnapshot& snapshot);
+std::array<InputText, fields::kInputCount> InputTexts(const DetailsSnapshot& snapshot);
 
 // The contributions compared, as a sentence for the Summary and as the title line of a
 // copied table.

@@ -11,8 +11,10 @@
 
 #include "details/window/FigureModel.h"
 #include "details/text/FigureText.h"
+#include "details/text/HelpTopics.h"
 #include "analysis/Analysis.h"
 #include "details/api/DetailsModule.h"
+#include "fields/Inputs.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,21 +31,11 @@ namespace details {
 
 class FigureChart;
 
-// The help topics of the window and of its three pages (F1 and its Help button show the
-// page in view).
-constexpr std::int32_t kDetailsHelpTopic = 410;
-constexpr std::int32_t kSummaryHelpTopic = 411;
-constexpr std::int32_t kAcrossRatesHelpTopic = 412;
-constexpr std::int32_t kYearsHelpTopic = 413;
-// The rules for taking the money out and converting a balance (F1 on their check boxes and
-// choices).
-constexpr std::int32_t kWithdrawalRulesHelpTopic = 414;
-constexpr std::int32_t kConvertingHelpTopic = 415;
-
 // The window's pages, in the order of their tabs; what each holds is described once, in
 // DetailsWindow.cpp's kPages.
 enum class DetailsPage { Summary, AcrossRates, Years };
 constexpr std::size_t kPageCount = 3;
+static_assert(kPageHelpTopics.size() == kPageCount, "a help topic for each page");
 
 class DetailsWindow final : public QDialog {
     Q_OBJECT
@@ -144,7 +136,7 @@ private:
     QLabel* m_wayExplanations = nullptr;
     QTableView* m_waysTable = nullptr;
     FigureModel m_waysModel;
-    std::array<QLabel*, 13> m_inputValues{};
+    std::array<QLabel*, fields::kInputCount> m_inputValues{};
     QTabWidget* m_tabs = nullptr;
     QLabel* m_contributions = nullptr;
     QLabel* m_nothing = nullptr;
