@@ -492,7 +492,8 @@ private slots:
         }));
         QCOMPARE(header->sizeHint(), expected->sizeHint());
         QCOMPARE(Table(later, "yearsTable")->model()->rowCount(), 9);
-        QCOMPARE(RowHeader(later, "yearsTable", 0), QStringLiteral("91"));
+        // Within five years of the age now of 90, so marked as the withdrawal rules touch it.
+        QCOMPARE(RowHeader(later, "yearsTable", 0), QStringLiteral("91 *"));
         QTRY_VERIFY(OnScreen(header) == OnScreen(expected));
     }
 
