@@ -479,6 +479,8 @@ private slots:
             window->FitInto(QSize(1364, 743));
             ShowPage(*window, 2);
         }
+        // The same size for both, whatever the first snapshot's sentences asked for.
+        later.resize(fresh.size());
         QHeaderView* header = Table(later, "yearsTable")->verticalHeader();
         QHeaderView* expected = Table(fresh, "yearsTable")->verticalHeader();
         QTRY_VERIFY(header->isVisible() && expected->isVisible());
