@@ -44,6 +44,7 @@ inline ShownTexts TextsOf(const details::DetailsSnapshot& snapshot, const analys
         {"ratesNote", details::RatesNoteText(a, inputs, settings)},
         {"yearsNote", details::YearsNoteText(a, inputs, settings)},
         {"rules", details::RulesText(a, inputs, settings)},
+        {"conversionRules", details::RulesText(a, inputs, settings)},
     };
     details::ShownTable years = details::ShownFigures(details::YearsFigures(a), settings);
     details::MarkRowsTheRulesTouch(years, a);

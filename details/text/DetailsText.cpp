@@ -414,11 +414,11 @@ ShownTable TreatmentsShown(const Analysis& analysis, const RegionalSettings& set
             break;
         case BreakEvenKind::RothAtAnyFederalRate:
             combined = PercentText(t.BreakEven.Combined, settings);
-            federal = QStringLiteral("none (Roth ahead)");
+            federal = QStringLiteral("none (Roth)");
             break;
         case BreakEvenKind::OrdinaryAtAnyFederalRate:
             combined = PercentText(t.BreakEven.Combined, settings);
-            federal = QStringLiteral("none (ordinary ahead)");
+            federal = QStringLiteral("none (ordinary)");
             break;
         }
         shown.Cells[0] << MoneyText(t.SideFundValue, settings);

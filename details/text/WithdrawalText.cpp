@@ -48,9 +48,9 @@ QString FederalCell(const analysis::BreakEven& be, const QString& lowSide, const
     case BreakEvenKind::Within:
         return PercentText(be.Federal, settings);
     case BreakEvenKind::RothAtAnyFederalRate:
-        return QStringLiteral("none (%1 ahead)").arg(highSide);
+        return QStringLiteral("none (%1)").arg(highSide);
     case BreakEvenKind::OrdinaryAtAnyFederalRate:
-        return QStringLiteral("none (%1 ahead)").arg(lowSide);
+        return QStringLiteral("none (%1)").arg(lowSide);
     }
     return {};
 }
@@ -64,10 +64,10 @@ QString WhatTheyTake(const Analysis& analysis, const RegionalSettings& settings,
     const QString roth = conversion ? QStringLiteral("converted, the Roth IRA") : QStringLiteral("the Roth IRA");
     QStringList parts;
     if (at.BeforeAge)
-        parts << QStringLiteral("%1 pays the additional 10 % federal tax of %2")
+        parts << QStringLiteral("%1 pays an additional 10 % (%2)")
                      .arg(ordinary, MoneyText(taxes.OrdinaryAdditional, settings));
     if (taxes.RothEarningsTaxed)
-        parts << QStringLiteral("%1's earnings are not yet free of tax and pay %2")
+        parts << QStringLiteral("%1's earnings are taxed (%2)")
                      .arg(roth, MoneyText(taxes.RothIncome + taxes.RothAdditional, settings));
     else if (taxes.RothAdditional != 0)
         parts << QStringLiteral("%1 pays %2 on the converted amount")
@@ -82,9 +82,8 @@ QString WhenTheyApply(const Analysis& analysis, const AnalysisInputs& inputs)
     const analysis::RulesAt& at = analysis.RulesThen;
     const QString retire = Age(inputs.Comparison.RetireAge);
     if (at.BeforeAge)
-        return QStringLiteral("Taken out at a retirement age of %1, before 59\u00bd,").arg(retire);
-    return QStringLiteral("Taken out at a retirement age of %1, less than five years after the first contribution,")
-        .arg(retire);
+        return QStringLiteral("Taken out at %1, before 59\u00bd,").arg(retire);
+    return QStringLiteral("Taken out at %1, less than five years after the first contribution,").arg(retire);
 }
 
 }  // namespace
@@ -142,13 +141,13 @@ QString RulesText(const Analysis& analysis, const AnalysisInputs& inputs, const 
         return text;
     }
     text +=
-        QStringLiteral(" With these rules the ordinary IRA comes to %1 and the Roth IRA to %2, %3. The main "
-                       "window's panels leave them out and show %4 and %5, %6")
+        QStringLiteral(" With these rules the ordinary IRA comes to %1 and the Roth IRA to %2, %3; the main "
+                       "window's panels leave them out: %4 and %5, %6")
             .arg(MoneyText(last.Ordinary, settings), MoneyText(last.Roth, settings), AheadText(analysis.Verdict.Ahead),
                  MoneyText(analysis.Results.ComparableValue, settings),
                  MoneyText(analysis.Results.RothComparableValue, settings), AheadText(analysis.Panels.Verdict.Ahead));
     if (analysis.Panels.BreakEven.Kind == BreakEvenKind::Within)
-        text += QStringLiteral(", with a break-even combined rate at retirement of %1")
+        text += QStringLiteral(", break-even at a combined %1")
                     .arg(PercentText(analysis.Panels.BreakEven.Combined, settings));
     return text + u'.';
 }
@@ -158,8 +157,8 @@ QString PanelsAheadText(const Analysis& analysis)
     if (analysis.Nothing != NothingToCompare::No || analysis.Panels.RothAheadFromAge == analysis.RothAheadFromAge)
         return {};
     if (!analysis.Panels.RothAheadFromAge)
-        return QStringLiteral("Without the withdrawal rules, as in the main window, it would not come out ahead.");
-    return QStringLiteral("Without the withdrawal rules, as in the main window, it would from %1 on.")
+        return QStringLiteral("Without the withdrawal rules it would not.");
+    return QStringLiteral("Without the withdrawal rules it would from %1 on.")
         .arg(Age(*analysis.Panels.RothAheadFromAge));
 }
 

@@ -489,6 +489,8 @@ QWidget* DetailsWindow::BuildConversion(QWidget* parent)
     layout->addWidget(ways);
     m_waysVerdict = new Sentence(m_conversion, "waysVerdict");
     layout->addWidget(m_waysVerdict);
+    m_conversionRules = new Sentence(m_conversion, "conversionRules");
+    layout->addWidget(m_conversionRules);
     m_wayExplanations = new Sentence(m_conversion, "wayExplanations");
     layout->addWidget(m_wayExplanations);
     return m_conversion;
@@ -571,9 +573,11 @@ QWidget* DetailsWindow::BuildSummary()
     figures->addWidget(m_verdict);
     m_breakEven = new Sentence(m_comparison, "breakEven");
     figures->addWidget(m_breakEven);
+    // The rules' sentence right after the verdict it explains.
+    m_rulesSentence = new Sentence(m_comparison, "rules");
+    figures->insertWidget(figures->indexOf(m_verdict) + 1, m_rulesSentence);
     m_rothAhead = new Sentence(m_comparison, "rothAhead");
     figures->addWidget(m_rothAhead);
-    m_rulesSentence = new Sentence(page, "rules");
     const PageDescription& summary = Describe(DetailsPage::Summary);
     auto* treatments = new FigureView(m_comparison, summary.TableName, QString::fromUtf8(summary.TableAccessibleName),
                                       Parts(DetailsPage::Summary).Model);
@@ -589,8 +593,6 @@ QWidget* DetailsWindow::BuildSummary()
     m_lowest = new Sentence(m_comparison, "lowestTreatment");
     figures->addWidget(m_lowest);
     layout->addWidget(m_comparison);
-    // The rules' sentence after the verdict it explains, in either mode.
-    layout->insertWidget(layout->indexOf(m_comparison) + 1, m_rulesSentence);
     layout->addStretch(1);
     return page;
 }
@@ -737,8 +739,10 @@ void DetailsWindow::ShowSummary()
     m_comparison->setVisible(nothing.isEmpty() && !converting);
     m_conversion->setVisible(nothing.isEmpty() && converting);
     const QString rules = RulesText(m_analysis, inputs, settings);
-    m_rulesSentence->setText(KeepNumbersWithUnits(rules));
-    m_rulesSentence->setVisible(!rules.isEmpty());
+    for (QLabel* label : {m_rulesSentence, m_conversionRules}) {
+        label->setText(KeepNumbersWithUnits(rules));
+        label->setVisible(!rules.isEmpty());
+    }
     FigureModel& treatments = *Parts(DetailsPage::Summary).Model;
     treatments.SetTable(TreatmentsShown(m_analysis, settings));
     m_waysModel.SetTable(WaysShown(m_analysis, settings));

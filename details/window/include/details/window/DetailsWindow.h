@@ -128,8 +128,9 @@ private:
     std::array<QRadioButton*, 3> m_choice{};
     QCheckBox* m_countRules = nullptr;
     QCheckBox* m_fiveYears = nullptr;
-    QLabel* m_rulesSentence = nullptr;
-    QWidget* m_conversion = nullptr;  // the Summary's three ways, shown when converting
+    QLabel* m_rulesSentence = nullptr;    // after the verdict
+    QLabel* m_conversionRules = nullptr;  // after the three ways' verdict
+    QWidget* m_conversion = nullptr;      // the Summary's three ways, shown when converting
     QComboBox* m_wayChoice = nullptr;
     QSpinBox* m_gainShare = nullptr;
     QLabel* m_waysVerdict = nullptr;
