@@ -298,7 +298,9 @@ class Placement(ProgramTest):
         wait_until(lambda: state(every_year, pyatspi.STATE_CHECKED), "the choice of every year")
         labels = lambda: [n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
         wait_until(lambda: any("$178,121.43 (16.93\u00a0%)" in t for t in labels()), "the verdict of every year")
-        self.assertTrue(any("from a retirement age of 45 on" in t for t in labels()), labels())
+        # Under the withdrawal rules from 60; the panels' 45 named beside it.
+        self.assertTrue(any("from a retirement age of 60 on" in t and "it would from 45 on" in t for t in labels()),
+                        labels())
 
 
 class WithdrawalsAndConverting(ProgramTest):
@@ -340,13 +342,16 @@ class WithdrawalsAndConverting(ProgramTest):
                           if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and n.name == "Converting a balance")
         click(converting)
         wait_until(lambda: state(converting, pyatspi.STATE_CHECKED), "the choice of converting")
+        # A cell is heard with its row and column: "Keep, From savings: $140,813.98".
         cells = lambda: [n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_TABLE_CELL]
-        ways = [("$140,813.98", "$171,699.75", "12.89\u00a0%"),
-                ("$118,678.87", "$98,135.95", "42.84\u00a0%", "40.46\u00a0%"),
-                ("$143,727.25", "$171,699.75", "14.59\u00a0%")]
-        for way in ways:
-            wait_until(lambda: all(any(figure == c.replace(" %", "\u00a0%") for c in cells()) for figure in way),
-                       "the way %r among the cells %r" % (way, cells()[:20]))
+        ways = {"From savings": ("$140,813.98", "$171,699.75", "12.89 %"),
+                "From the balance": ("$118,678.87", "$98,135.95", "42.84 %", "40.46 %"),
+                "By selling investments": ("$143,727.25", "$171,699.75", "14.59 %")}
+        for way, figures in ways.items():
+            shown = lambda: [c.split(": ", 1)[-1].replace("\u00a0", " ") for c in cells()
+                             if c.split(": ", 1)[0].endswith(", " + way)]
+            wait_until(lambda: all(figure in shown() for figure in figures),
+                       "the way %r to show %r (it shows %r)" % (way, figures, shown()))
         self.assertTrue(any("$856.89" in t for t in labels()), labels())
         self.assertTrue(any("$876.36" in t for t in labels()), labels())
 
