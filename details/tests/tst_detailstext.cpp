@@ -1,7 +1,8 @@
 // The details window's texts without a window: its sentences and tables for the default
 // inputs as worked by hand, once and every year; which treatment comes out lower; a
-// break-even beyond either end; regional formats; the money axis' ticks. (That each label
-// and table shows its text: tst_detailswindow; where the window opens: tst_placement.)
+// break-even beyond either end; regional formats; money and percent from the smallest to
+// the huge, never a negative zero; the money axis' ticks. (That each label and table shows
+// its text: tst_detailswindow; where the window opens: tst_placement.)
 
 #include <QRect>
 #include <QtTest>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "details/text/DetailsText.h"
+#include "money/Money.h"
 #include "SettingsFixtures.h"
 #include "ShownTexts.h"
 #include "SnapshotFixtures.h"
@@ -49,6 +51,19 @@ QStringList Row(const fixtures::ShownTexts& shown, const char* table, int row)
     if (row >= int(t.Cells.size()))
         return {QStringLiteral("<no row>")};
     return QStringList{t.Rows.value(row)} + t.Cells[std::size_t(row)];
+}
+
+// The United States' money text of a positive figure from 10^15 on, worked by Qt's own
+// formatting: three significant digits, trailing zeros dropped, the power of ten.
+QString ShortDollars(double value)
+{
+    const QString scientific = QString::asprintf("%.2e", value);  // "1.71e+58"
+    QString mantissa = scientific.section(u'e', 0, 0);
+    while (mantissa.endsWith(u'0'))
+        mantissa.chop(1);
+    if (mantissa.endsWith(u'.'))
+        mantissa.chop(1);
+    return QStringLiteral("$%1E%2").arg(mantissa).arg(scientific.section(u'e', 1).toInt());
 }
 
 QStringList Strings(std::initializer_list<const char*> texts)
@@ -285,6 +300,155 @@ private slots:
             shown << details::AxisMoneyText(tick, fixtures::UnitedStates());
         QCOMPARE(shown, labels);
         QCOMPARE(details::AxisMoneyText(200000.0, fixtures::Deutschmark()), QStringLiteral("200.000 DM"));
+        // A short figure that rounds up to the next power of ten is one digit, not "10E20".
+        QCOMPARE(details::AxisMoneyText(9.996e20, fixtures::UnitedStates()), QStringLiteral("$1E21"));
+    }
+
+    // Money and percent as the sentences and tables show them (and money as Copy gives it):
+    // every digit below 10^15, from there three significant digits and a power of ten in the
+    // money layout; never a negative zero.
+    void figureTexts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("germanMoney");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("ordinary") << 30885.77 << "$30,885.77"
+                                  << "30.885,77 DM"
+                                  << "$30,885.77"
+                                  << "30885.77";
+        QTest::newRow("negative") << -2466.085 << "($2,466.09)"
+                                  << "-2.466,09 DM"
+                                  << "($2,466.09)"
+                                  << "-2466.09";
+        QTest::newRow("a negative that rounds to zero") << -0.004 << "$0.00"
+                                                        << "0,00 DM"
+                                                        << "$0.00"
+                                                        << "0.00";
+        QTest::newRow("negative zero") << -0.0 << "$0.00"
+                                       << "0,00 DM"
+                                       << "$0.00"
+                                       << "0.00";
+        QTest::newRow("a negative cent stays") << -0.005 << "($0.01)"
+                                               << "-0,01 DM"
+                                               << "($0.01)"
+                                               << "-0.01";
+        QTest::newRow("just below 10^15") << 999999999999999.875 << "$999,999,999,999,999.88"
+                                          << "999.999.999.999.999,88 DM"
+                                          << "$999,999,999,999,999.88"
+                                          << "999999999999999.88";
+        QTest::newRow("10^15") << 1e15 << "$1E15"
+                               << "1E15 DM"
+                               << "$1,000,000,000,000,000.00"
+                               << "1E15";
+        QTest::newRow("three digits") << 1.17961831695743243e58 << "$1.18E58"
+                                      << "1,18E58 DM"
+                                      << "1.17961831695743243E58"
+                                      << "1.18E58";
+        QTest::newRow("two digits, negative") << -2.5e20 << "($2.5E20)"
+                                              << "-2,5E20 DM"
+                                              << "-2.5E20"
+                                              << "-2.5E20";
+        QTest::newRow("rounded up to the next power") << 9.996e20 << "$1E21"
+                                                      << "1E21 DM"
+                                                      << "9.996E20"
+                                                      << "1E21";
+        QTest::newRow("a huge percentage") << 2.59232e19 << "$2.59E19"
+                                           << "2,59E19 DM"
+                                           << "2.59232E19"
+                                           << "2.59E19";
+    }
+
+    void figureTexts()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, money);
+        QFETCH(QString, germanMoney);
+        QFETCH(QString, full);
+        QFETCH(QString, percent);
+        QCOMPARE(details::MoneyText(value, fixtures::UnitedStates()), money);
+        QCOMPARE(details::MoneyText(value, fixtures::Deutschmark()), germanMoney);
+        QCOMPARE(details::FullMoneyText(value, fixtures::UnitedStates()), full);
+        QCOMPARE(details::PercentNumber(value, fixtures::UnitedStates()), percent);
+        QCOMPARE(details::PercentNumber(value, fixtures::Deutschmark()), QString(percent).replace(u'.', u','));
+    }
+
+    // Figures from 10^15 on, as the widest inputs give them: short in the sentences and
+    // tables, with the currency sign; the cells that Copy gives keep every digit.
+    void hugeFiguresReadShort()
+    {
+        fixtures::FieldTexts texts;
+        texts.fill(U"99.99");
+        texts[fields::Index(Input::AgeNow)] = U"00";
+        texts[fields::Index(Input::RetireAge)] = U"99";
+        texts[fields::Index(Input::Amount)] = U"99999999999.99";
+        for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+            const fixtures::ShownTexts shown =
+                fixtures::TextsOf(fixtures::SnapshotOf(texts, fixtures::UnitedStates()), mode);
+            const analysis::Treatment& taxed = shown.Figures.Treatments[0];
+            QVERIFY(shown.Figures.Verdict.Difference >= 1e15 && -taxed.DifferenceToRoth >= 1e15);
+            QVERIFY2(Sentence(shown, "verdict")
+                         .contains(QStringLiteral("value is %1 (").arg(ShortDollars(shown.Figures.Verdict.Difference))),
+                     qPrintable(Sentence(shown, "verdict")));
+            QCOMPARE(Cell(shown, "treatments", 2, 0), u'(' + ShortDollars(-taxed.DifferenceToRoth) + u')');
+            QCOMPARE(Cell(shown, "ratesTable", 0, 1), ShortDollars(shown.Figures.AcrossRates.front().Roth));
+            QCOMPARE(
+                shown.Tables.at("treatments").FullCells[2].value(0),
+                QString::fromStdU32String(FormatMoney(taxed.DifferenceToRoth, fixtures::UnitedStates())).trimmed());
+
+            QStringList all;
+            for (const auto& [name, sentence] : shown.Sentences)
+                all << sentence;
+            for (const auto& [name, table] : shown.Tables) {
+                all << table.Rows;
+                for (const QStringList& row : table.Cells)
+                    all << row;
+            }
+            for (QString text : all) {
+                // No row of sixteen digits or more, grouped or not, and no C-style exponent.
+                text.remove(u',');
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\d{16}"))), qPrintable(text));
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\de[-+]"))), qPrintable(text));
+            }
+        }
+    }
+
+    // A figure that rounds to no cents is zero: the tax on a cent at a negative rate at
+    // retirement, and a rate typed as "-0.00", in both layouts of a negative.
+    void noNegativeZero()
+    {
+        const fixtures::FieldTexts texts = With({{Input::Amount, U"0.01"},
+                                                 {Input::FedIncomeRet, U"-9.99"},
+                                                 {Input::StateIncomeRet, U"0.00"},
+                                                 {Input::FedCapGainsRet, U"-0.00"},
+                                                 {Input::AgeNow, U"98"},
+                                                 {Input::RetireAge, U"99"}});
+        const QRegularExpression negativeZero(QStringLiteral("(-\\$?|\\(\\$)0[.,]00(?!\\d)"));
+        for (const RegionalSettings& settings : {fixtures::UnitedStates(), fixtures::Deutschmark()}) {
+            const bool german = settings.DecimalSep == U',';
+            for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+                const fixtures::ShownTexts shown = fixtures::TextsOf(fixtures::SnapshotOf(texts, settings), mode);
+                QVERIFY(shown.Figures.Years.front().Tax < 0);
+                QCOMPARE(Cell(shown, "yearsTable", 0, 1), german ? QStringLiteral("0,00 DM") : QStringLiteral("$0.00"));
+                QCOMPARE(InputValue(shown, fields::Index(Input::FedCapGainsRet)),
+                         german ? QStringLiteral("0,00 %") : QStringLiteral("0.00 %"));
+                QStringList all;
+                for (const details::InputText& input : shown.Inputs)
+                    all << input.Value;
+                for (const auto& [name, sentence] : shown.Sentences)
+                    all << sentence;
+                for (const auto& [name, table] : shown.Tables) {
+                    all << table.Rows;
+                    for (const QStringList& row : table.Cells)
+                        all << row;
+                    for (const QStringList& row : table.FullCells)
+                        all << row;
+                }
+                for (const QString& text : all)
+                    QVERIFY2(!text.contains(negativeZero), qPrintable(text));
+            }
+        }
     }
 
     void germanFormats()

@@ -36,6 +36,7 @@
 #include "details/window/Charts.h"
 #include "details/text/DetailsText.h"
 #include "details/window/DetailsWindow.h"
+#include "money/Money.h"
 #include "SettingsFixtures.h"
 #include "ShownTexts.h"
 #include "SnapshotFixtures.h"
@@ -437,6 +438,31 @@ private slots:
                 QVERIFY2(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(text));
             }
         }
+    }
+
+    // Copy gives a figure that the table shows short (from 10^15 on) in every digit.
+    void copyKeepsHugeFiguresWhole()
+    {
+        fixtures::FieldTexts texts;
+        texts.fill(U"99.99");
+        texts[fields::Index(Input::AgeNow)] = U"00";
+        texts[fields::Index(Input::RetireAge)] = U"99";
+        texts[fields::Index(Input::Amount)] = U"99999999999.99";
+        const details::DetailsSnapshot snapshot = fixtures::SnapshotOf(texts, fixtures::UnitedStates());
+        const double difference = analysis::Analyse(snapshot.Inputs).Treatments[0].DifferenceToRoth;
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
+        window.ShowSnapshot(snapshot);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShowPage(window, 0);
+        QVERIFY2(Cell(window, "treatments", 2, 0).contains(u'E'), qPrintable(Cell(window, "treatments", 2, 0)));
+        QGuiApplication::clipboard()->clear();
+        Button(window, "copy")->click();
+        const QString copied = QGuiApplication::clipboard()->text().split(u'\n').value(4);
+        const QString whole = QString::fromStdU32String(FormatMoney(difference, snapshot.Settings)).trimmed();
+        QVERIFY2(whole.size() > 18, qPrintable(whole));
+        QCOMPARE(copied.section(u'\t', 0, 1), QStringLiteral("Ordinary IRA less Roth IRA\t") + whole);
     }
 
     void followsALaterSnapshot()
