@@ -19,6 +19,7 @@
 //   --grab program|floor PREFIX             the three pages as PNG files (see Grab)
 // TALLIMER_DETAILS_MODULE names another build of the module, to compare with.
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
 #include <QLibrary>
@@ -382,6 +383,54 @@ void BM_DetailsSwitchContributions(benchmark::State& state)
 BENCHMARK(BM_DetailsSwitchContributions)
     ->ArgNames({"floor", "years99", "page"})
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Every event the switch left behind handled (a page built or a chart drawn later, for
+// instance), so that the figure holds all the work the switch causes.
+void Settle()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QCoreApplication::sendPostedEvents();
+    while (dispatcher->processEvents(QEventLoop::AllEvents))
+        QCoreApplication::sendPostedEvents();
+}
+
+// The choice switched to converting a balance and back to one contribution, painted and
+// settled each time, on the page in view: 0 the Summary (the three ways), 1 across rates,
+// 2 year by year. Processor time of the whole process.
+void BM_DetailsSwitchToConverting(benchmark::State& state)
+{
+    QWidget owner;
+    const details::DetailsSnapshot snapshot =
+        fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates());
+    if (!details::ShowDetails(&owner, snapshot) || !DetailsWindow()) {
+        state.SkipWithError("the details window did not open");
+        return;
+    }
+    QWidget* window = DetailsWindow();
+    window->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(static_cast<int>(state.range(0)));
+    QRadioButton* once = window->findChild<QRadioButton*>(QStringLiteral("once"));
+    QRadioButton* converting = window->findChild<QRadioButton*>(QStringLiteral("conversion"));
+    if (!once || !converting) {
+        state.SkipWithError("no choice of converting");
+        return;
+    }
+    Settle();
+    for (auto _ : state) {
+        converting->click();
+        benchmark::DoNotOptimize(window->grab());
+        Settle();
+        state.PauseTiming();
+        once->click();
+        Settle();
+        state.ResumeTiming();
+    }
+    window->close();
+}
+BENCHMARK(BM_DetailsSwitchToConverting)
+    ->ArgNames({"page"})
+    ->DenseRange(0, 2)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -298,7 +298,62 @@ class Placement(ProgramTest):
         wait_until(lambda: state(every_year, pyatspi.STATE_CHECKED), "the choice of every year")
         labels = lambda: [n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
         wait_until(lambda: any("$178,121.43 (16.93\u00a0%)" in t for t in labels()), "the verdict of every year")
-        self.assertTrue(any("from a retirement age of 45 on" in t for t in labels()), labels())
+        # Under the withdrawal rules from 60; the panels' 45 named beside it.
+        self.assertTrue(any("from a retirement age of 60 on" in t and "it would from 45 on" in t for t in labels()),
+                        labels())
+
+
+class WithdrawalsAndConverting(ProgramTest):
+    """Retiring at 50 the withdrawal rules reverse the verdict, and the window names the
+    panels' figures beside its own; converting a balance shows the three ways of paying its
+    tax (figures worked apart from the code, analysis/tests/WithdrawalFigures.py)."""
+
+    def compute(self):
+        p = self.program
+        before = p.result("Comparable Value", "Ordinary IRA")
+        click(p.button("Compute"))
+        wait_until(lambda: p.result("Comparable Value", "Ordinary IRA") != before, "the results of the Compute")
+
+    def test_retiring_at_50_the_ordinary_ira_comes_out_ahead_and_converting_shows_three_ways(self):
+        p = self.program
+        p.focus_field("MaskEdit10")
+        type_text("50")
+        key("Tab")
+        self.compute()
+        # The panels keep their figures.
+        self.assertEqual(p.result("Comparable Value", "Ordinary IRA").strip(), "$16,940.31")
+        self.assertEqual(p.result("Comparable Value", "Roth IRA").strip(), "$18,531.04")
+        key("ctrl+shift+d")
+        window = wait_until(lambda: p.find_window(DETAILS_TITLE), "the details window")
+        labels = lambda: [n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+        rules = ("$15,087.21", "$11,773.15", "the ordinary IRA ahead", "$16,940.31", "$18,531.04")
+        wait_until(lambda: any(all(part in t for part in rules) for t in labels()),
+                   "the sentence of the rules (the window shows %r)" % labels()[:12])
+        self.assertTrue(any(t.startswith("The ordinary IRA comes out ahead") for t in labels()), labels())
+
+        # Back to the default retirement age: converting a balance, the three ways.
+        subprocess.run(["xdotool", "windowactivate", "--sync", p.window_id], check=True)
+        wait_until(lambda: state(p.frame, pyatspi.STATE_ACTIVE), "the window to be active again")
+        p.focus_field("MaskEdit10")
+        type_text("65")
+        key("Tab")
+        self.compute()
+        converting = next(n for n in descendants(window)
+                          if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and n.name == "Converting a balance")
+        click(converting)
+        wait_until(lambda: state(converting, pyatspi.STATE_CHECKED), "the choice of converting")
+        # A cell is heard with its row and column: "Keep, From savings: $140,813.98".
+        cells = lambda: [n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_TABLE_CELL]
+        ways = {"From savings": ("$140,813.98", "$171,699.75", "12.89 %"),
+                "From the balance": ("$118,678.87", "$98,135.95", "42.84 %", "40.46 %"),
+                "By selling investments": ("$143,727.25", "$171,699.75", "14.59 %")}
+        for way, figures in ways.items():
+            shown = lambda: [c.split(": ", 1)[-1].replace("\u00a0", " ") for c in cells()
+                             if c.split(": ", 1)[0].endswith(", " + way)]
+            wait_until(lambda: all(figure in shown() for figure in figures),
+                       "the way %r to show %r (it shows %r)" % (way, figures, shown()))
+        self.assertTrue(any("$856.89" in t for t in labels()), labels())
+        self.assertTrue(any("$876.36" in t for t in labels()), labels())
 
 
 del DetailsTest  # a base, not a group of its own

@@ -75,7 +75,8 @@ inline std::vector<double> AllFigures(const analysis::Analysis& a)
     for (const auto& p : a.AcrossRates)
         v.insert(v.end(), {p.FederalRetPercent, p.Ordinary, p.Roth});
     for (const auto& y : a.Years)
-        v.insert(v.end(), {y.IraTotal, y.Tax, y.SideFund, y.OrdinaryComparable, y.RothTotal});
+        v.insert(v.end(), {y.IraTotal, y.Tax, y.SideFund, y.OrdinaryComparable, y.RothTotal, y.Ordinary, y.Roth,
+                           y.AdditionalTax, y.RothTax});
     return v;
 }
 

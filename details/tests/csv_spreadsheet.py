@@ -61,7 +61,10 @@ def sheet_rows(path):
 def shown_number(text, conventions):
     """The number that a figure as the window shows it stands for, read with the region's
     own conventions (Python's locale, not the program's): currency symbol, percent sign,
-    blanks and thousands separators dropped, the decimal separator made a point."""
+    blanks and thousands separators dropped, the decimal separator made a point. An age the
+    withdrawal rules touch is marked on screen ("36 *"); the mark is no part of the number."""
+    if text.endswith(" *"):
+        text = text[:-2]
     number = text.replace(conventions["currency_symbol"], "").replace("%", "")
     number = "".join(c for c in number if not c.isspace() and c not in "\u00a0\u202f")
     for separator in {conventions["mon_thousands_sep"], conventions["thousands_sep"]} - {""}:

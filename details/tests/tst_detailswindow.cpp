@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QChart>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -97,6 +100,14 @@ QStringList Row(const QWidget& window, const char* table, int row)
     for (int c = 0; view && c < view->model()->columnCount(); ++c)
         cells << Cell(window, table, row, c);
     return cells;
+}
+
+QStringList Strings(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list << QString::fromUtf8(text);
+    return list;
 }
 
 QPushButton* Button(const QWidget& window, const char* name)
@@ -187,40 +198,147 @@ private slots:
         DetailsWindow window(nullptr, {&RecordHelp});
         window.SetContributions(analysis::Contributions::Once);
         window.ShowSnapshot(snapshot);
-        for (const auto mode : {analysis::Contributions::EveryYear, analysis::Contributions::Once}) {
-            // By the choice on screen, as the user makes it.
-            window
-                .findChild<QRadioButton*>(mode == analysis::Contributions::Once ? QStringLiteral("once")
-                                                                                : QStringLiteral("everyYear"))
-                ->click();
-            QCOMPARE(window.Contributions(), mode);
-            const fixtures::ShownTexts shown = fixtures::TextsOf(snapshot, mode);
-            for (std::size_t i = 0; i < shown.Inputs.size(); ++i) {
-                const QByteArray name = "input" + QByteArray::number(qulonglong(i + 1));
-                QCOMPARE(LabelText(window, name.constData()),
-                         QString(shown.Inputs[i].Value).replace(QChar(0xa0), u' '));
+        const std::pair<analysis::Contributions, const char*> choices[] = {
+            {analysis::Contributions::EveryYear, "everyYear"},
+            {analysis::Contributions::Conversion, "conversion"},
+            {analysis::Contributions::Once, "once"}};
+        for (const auto& [mode, choice] : choices)
+            for (const bool counted : {false, true}) {
+                // By the choice and the check box on screen, as the user makes them.
+                window.findChild<QRadioButton*>(QLatin1String(choice))->click();
+                QCheckBox* count = window.findChild<QCheckBox*>(QStringLiteral("countRules"));
+                if (count->isChecked() != counted)
+                    count->click();
+                QCOMPARE(window.Contributions(), mode);
+                QCOMPARE(window.Rules().Counted, counted);
+                analysis::Request request;
+                request.Mode = mode;
+                request.Rules.Counted = counted;
+                const fixtures::ShownTexts shown = fixtures::TextsOf(snapshot, request);
+                for (std::size_t i = 0; i < shown.Inputs.size(); ++i) {
+                    const QByteArray name = "input" + QByteArray::number(qulonglong(i + 1));
+                    QCOMPARE(LabelText(window, name.constData()),
+                             QString(shown.Inputs[i].Value).replace(QChar(0xa0), u' '));
+                }
+                for (const auto& [name, text] : shown.Sentences)
+                    QVERIFY2(LabelText(window, name.c_str()) == QString(text).replace(QChar(0xa0), u' '),
+                             qPrintable(QString::fromStdString(name) + QStringLiteral(": ")
+                                        + LabelText(window, name.c_str())));
+                for (const auto& [name, table] : shown.Tables) {
+                    const QAbstractItemModel* model = Table(window, name.c_str())->model();
+                    QCOMPARE(model->rowCount(), int(table.Rows.size()));
+                    QCOMPARE(model->columnCount(), int(table.Columns.size()));
+                    for (int r = 0; r < model->rowCount(); ++r)
+                        QCOMPARE(Row(window, name.c_str(), r),
+                                 QStringList{table.Rows[r]} + table.Cells[std::size_t(r)]);
+                }
+                // What Copy and Save as CSV... take.
+                QCOMPARE(window.AcrossRatesTable().Rows, details::AcrossRatesFigures(shown.Figures).Rows);
+                QCOMPARE(window.YearsTable().Rows, details::YearsFigures(shown.Figures).Rows);
             }
-            for (const auto& [name, text] : shown.Sentences)
-                QVERIFY2(
-                    LabelText(window, name.c_str()) == QString(text).replace(QChar(0xa0), u' '),
-                    qPrintable(QString::fromStdString(name) + QStringLiteral(": ") + LabelText(window, name.c_str())));
-            for (const auto& [name, table] : shown.Tables) {
-                const QAbstractItemModel* model = Table(window, name.c_str())->model();
-                QCOMPARE(model->rowCount(), int(table.Rows.size()));
-                QCOMPARE(model->columnCount(), int(table.Columns.size()));
-                for (int r = 0; r < model->rowCount(); ++r)
-                    QCOMPARE(Row(window, name.c_str(), r), QStringList{table.Rows[r]} + table.Cells[std::size_t(r)]);
-            }
-            // What Copy and Save as CSV... take.
-            QCOMPARE(window.AcrossRatesTable().Rows, details::AcrossRatesFigures(shown.Figures).Rows);
-            QCOMPARE(window.YearsTable().Rows, details::YearsFigures(shown.Figures).Rows);
-        }
         // The choice carries over to the next snapshot.
         window.findChild<QRadioButton*>(QStringLiteral("everyYear"))->click();
         window.ShowSnapshot(snapshot);
-        QCOMPARE(LabelText(window, "verdict"), fixtures::TextsOf(snapshot, analysis::Contributions::EveryYear)
-                                                   .Sentences.at("verdict")
-                                                   .replace(QChar(0xa0), u' '));
+        analysis::Request everyYear;
+        everyYear.Mode = analysis::Contributions::EveryYear;
+        QCOMPARE(LabelText(window, "verdict"),
+                 fixtures::TextsOf(snapshot, everyYear).Sentences.at("verdict").replace(QChar(0xa0), u' '));
+    }
+
+    // Converting: the way the pages follow and the gain share, by the choice and the input on
+    // screen; F1 on the rules' check boxes and the choices of converting shows their topics.
+    void theWayOfConvertingAndTheGainShare()
+    {
+        const details::DetailsSnapshot snapshot =
+            fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates());
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.ShowSnapshot(snapshot);
+        window.findChild<QRadioButton*>(QStringLiteral("conversion"))->click();
+        QCOMPARE(window.Contributions(), analysis::Contributions::Conversion);
+        auto* way = window.findChild<QComboBox*>(QStringLiteral("way"));
+        auto* share = window.findChild<QSpinBox*>(QStringLiteral("gainShare"));
+        QVERIFY(way && share);
+        QCOMPARE(share->value(), 50);
+        // From the balance: keep the whole balance, convert what the withholding leaves.
+        way->setCurrentIndex(1);
+        QCOMPARE(window.Way(), analysis::ConversionWay::FromBalance);
+        QCOMPARE(Table(window, "yearsTable")->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("Keep"));
+        QCOMPARE(Row(window, "yearsTable", 29), Strings({"65", "$118,678.87", "$98,135.95", "($20,542.92)"}));
+        QCOMPARE(Row(window, "ratesTable", 28), Strings({"28.00 %", "$118,678.87", "$98,135.95"}));
+        // By selling: with no gain in the sale, the first way's figures.
+        way->setCurrentIndex(2);
+        QCOMPARE(Row(window, "yearsTable", 29), Strings({"65", "$143,727.25", "$171,699.75", "$27,972.51"}));
+        share->setValue(0);
+        QCOMPARE(Cell(window, "ways", 0, 2), QStringLiteral("$140,813.98"));
+        QCOMPARE(Row(window, "yearsTable", 29), Strings({"65", "$140,813.98", "$171,699.75", "$30,885.77"}));
+        QVERIFY2(LabelText(window, "wayExplanations").contains(QStringLiteral("a sale of $771.20")),
+                 qPrintable(LabelText(window, "wayExplanations")));
+        // A gain share whose tax would take the whole sale.
+        DetailsWindow high(nullptr, {&RecordHelp});
+        high.ShowSnapshot(fixtures::SnapshotWith(
+            {{Input::FedCapGainsNow, U"80.00"}, {Input::StateCapGainsNow, U"20.00"}}, fixtures::UnitedStates()));
+        QCOMPARE(high.Contributions(), analysis::Contributions::Conversion);  // kept between openings
+        high.findChild<QSpinBox*>(QStringLiteral("gainShare"))->setValue(100);
+        QCOMPARE(Cell(high, "ways", 0, 2), QStringLiteral("cannot pay"));
+        QVERIFY(
+            LabelText(high, "waysVerdict").contains(QStringLiteral("by selling investments the tax cannot be paid")));
+
+        // F1 on the controls.
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const std::pair<const char*, std::int32_t> topics[] = {{"countRules", details::kWithdrawalRulesHelpTopic},
+                                                               {"fiveYears", details::kWithdrawalRulesHelpTopic},
+                                                               {"conversion", details::kConvertingHelpTopic},
+                                                               {"gainShare", details::kConvertingHelpTopic},
+                                                               {"way", details::kConvertingHelpTopic},
+                                                               {"once", details::kSummaryHelpTopic}};
+        for (const auto& [name, topic] : topics) {
+            QWidget* control = window.findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(control, name);
+            control->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), control);
+            g_helpRequests.clear();
+            QTest::keyClick(control, Qt::Key_F1);
+            QCOMPARE(g_helpRequests, std::vector<std::int32_t>{topic});
+        }
+        // Back to one contribution, for the tests that follow.
+        window.findChild<QRadioButton*>(QStringLiteral("once"))->click();
+        share->setValue(50);
+        way->setCurrentIndex(0);
+    }
+
+    // The rules' check boxes: the five years are counted only with the rules, and each box
+    // moves every page. Retiring at 62 after three years, the Roth IRA's earnings pay.
+    void theRulesCheckBoxes()
+    {
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
+        window.ShowSnapshot(fixtures::SnapshotWith({{Input::AgeNow, U"62"}}, fixtures::UnitedStates()));
+        auto* count = window.findChild<QCheckBox*>(QStringLiteral("countRules"));
+        auto* five = window.findChild<QCheckBox*>(QStringLiteral("fiveYears"));
+        QVERIFY(count->isChecked());
+        QVERIFY(!five->isChecked());
+        QVERIFY(five->isEnabled());
+        // 2,000 x 1.16^3 = 3,121.79; its earnings 1,121.79 pay 30.88 %: 346.41.
+        QCOMPARE(Cell(window, "yearsTable", 2, 4), QStringLiteral("$2,775.38"));
+        QCOMPARE(RowHeader(window, "yearsTable", 2), QStringLiteral("65 *"));
+        QVERIFY(LabelText(window, "rules").contains(QStringLiteral("$3,121.79")));
+        five->click();
+        QVERIFY(window.Rules().FiveYearsMet);
+        QCOMPARE(Cell(window, "yearsTable", 2, 4), QStringLiteral("$3,121.79"));
+        QCOMPARE(RowHeader(window, "yearsTable", 2), QStringLiteral("65"));
+        QVERIFY(LabelText(window, "rules").isEmpty());
+        five->click();
+        count->click();
+        QVERIFY(!window.Rules().Counted);
+        QVERIFY(!five->isEnabled());
+        QCOMPARE(Cell(window, "yearsTable", 2, 4), QStringLiteral("$3,121.79"));
+        QCOMPARE(Table(window, "yearsTable")->model()->headerData(4, Qt::Horizontal).toString(),
+                 QStringLiteral("Roth IRA total"));
+        count->click();
+        QVERIFY(window.Rules().Counted);
     }
 
     void nothingToCompare_data()
@@ -463,6 +581,8 @@ private slots:
             window->FitInto(QSize(1364, 743));
             ShowPage(*window, 2);
         }
+        // The same size for both, whatever the first snapshot's sentences asked for.
+        later.resize(fresh.size());
         QHeaderView* header = Table(later, "yearsTable")->verticalHeader();
         QHeaderView* expected = Table(fresh, "yearsTable")->verticalHeader();
         QTRY_VERIFY(header->isVisible() && expected->isVisible());
@@ -476,7 +596,8 @@ private slots:
         }));
         QCOMPARE(header->sizeHint(), expected->sizeHint());
         QCOMPARE(Table(later, "yearsTable")->model()->rowCount(), 9);
-        QCOMPARE(RowHeader(later, "yearsTable", 0), QStringLiteral("91"));
+        // Within five years of the age now of 90, so marked as the withdrawal rules touch it.
+        QCOMPARE(RowHeader(later, "yearsTable", 0), QStringLiteral("91 *"));
         QTRY_VERIFY(OnScreen(header) == OnScreen(expected));
     }
 
@@ -654,7 +775,7 @@ private slots:
         QVERIFY(rates && rates->tableInterface());
         QCOMPARE(rates->tableInterface()->rowCount(), 51);
         QCOMPARE(Table(window, "ratesTable")->verticalHeader()->isVisible(), true);
-        QCOMPARE(RowHeader(window, "yearsTable", 0), QStringLiteral("36"));
+        QCOMPARE(RowHeader(window, "yearsTable", 0), QStringLiteral("36 *"));  // before 59 1/2
         QCOMPARE(Table(window, "yearsTable")->model()->headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
                  QStringLiteral("IRA total"));
     }
@@ -705,7 +826,7 @@ private slots:
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(rates, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("One contribution of $2,000.00 at age 35\n"
+                 QStringLiteral("One contribution of $2,000.00 at age 35, with the withdrawal rules\n"
                                 "Federal rate at retirement\tOrdinary IRA\tRoth IRA\n"
                                 "1.00 %\t$185,318.56\t$171,699.75\n"
                                 "2.00 %\t$183,670.24\t$171,699.75\n"));
@@ -721,7 +842,7 @@ private slots:
         ShowPage(window, 0);
         Button(window, "copy")->click();
         const QStringList summary = QGuiApplication::clipboard()->text().split(u'\n');
-        QCOMPARE(summary[0], QStringLiteral("$2,000.00 every year at ages 35 to 64"));
+        QCOMPARE(summary[0], QStringLiteral("$2,000.00 every year at ages 35 to 64, with the withdrawal rules"));
         QCOMPARE(summary[1], QStringLiteral("\tTaxed every year\tGains deferred\tSaving spent"));
         QVERIFY2(summary[3].startsWith(QStringLiteral("Ordinary IRA comparable value\t$1,052,201.79\t$1,168,544.67")),
                  qPrintable(summary[3]));
@@ -834,13 +955,15 @@ private slots:
         QVERIFY(MarkAt(rates, "Your rate (28.00 %)", 28.0, 1e-9));
         QVERIFY(MarkAt(rates, "Break-even (9.26 %)", 9.26, 0.005));
         auto* years = window.findChild<QChartView*>(QStringLiteral("yearsChart"));
-        QVERIFY(years->accessibleDescription().contains(QStringLiteral("$2,466.09 to $140,813.98")));
-        QVERIFY(years->accessibleDescription().contains(QStringLiteral("The Roth IRA leads from age 42 on.")));
+        // Under the withdrawal rules: at 36 the panels' 2,466.09 less 10 % of the total 2,320.00.
+        QVERIFY2(years->accessibleDescription().contains(QStringLiteral("$2,234.09 to $140,813.98")),
+                 qPrintable(years->accessibleDescription()));
+        QVERIFY(years->accessibleDescription().contains(QStringLiteral("The Roth IRA leads from age 60 on.")));
         // Two lines and the mark of the age from which the Roth IRA leads.
         ShowPage(window, 2);
         QCOMPARE(years->chart()->series().size(), 3);
-        QCOMPARE(years->chart()->series().back()->name(), QStringLiteral("Roth IRA ahead from 42"));
-        QVERIFY(MarkAt(years, "Roth IRA ahead from 42", 42.0, 0));
+        QCOMPARE(years->chart()->series().back()->name(), QStringLiteral("Roth IRA ahead from 60"));
+        QVERIFY(MarkAt(years, "Roth IRA ahead from 60", 60.0, 0));
         // A rate beyond the chart is said beside it.
         window.ShowSnapshot(fixtures::SnapshotWith({{Input::FedIncomeRet, U"62.00"}}, fixtures::UnitedStates()));
         ShowPage(window, 1);

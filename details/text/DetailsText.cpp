@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "details/text/WithdrawalText.h"
 #include "fields/Inputs.h"
 
 namespace details {
@@ -45,8 +46,15 @@ QString WithoutNegativeZero(const QString& number, const RegionalSettings& setti
 
 QString ContributionsChoiceText(analysis::Contributions mode)
 {
-    return mode == Contributions::Once ? QStringLiteral("&One contribution")
-                                       : QStringLiteral("The same amount &every year");
+    switch (mode) {
+    case Contributions::Once:
+        return QStringLiteral("&One contribution");
+    case Contributions::EveryYear:
+        return QStringLiteral("The same amount &every year");
+    case Contributions::Conversion:
+        return QStringLiteral("Converting a &balance");
+    }
+    return {};
 }
 
 std::array<InputText, fields::kInputCount> InputTexts(const DetailsSnapshot& snapshot)
@@ -76,6 +84,8 @@ QString ContributionsText(const Analysis& analysis, const AnalysisInputs& inputs
     const std::vector<std::int32_t>& ages = analysis.ContributionAges;
     if (ages.empty())
         return {};
+    if (analysis.Mode == Contributions::Conversion)
+        return ConversionText(analysis, inputs, settings);
     const QString amount = MoneyText(inputs.Comparison.Amount, settings);
     const QString retire = Age(inputs.Comparison.RetireAge);
     if (analysis.Mode == Contributions::Once)
@@ -95,9 +105,14 @@ QString ContributionsTitle(const Analysis& analysis, const AnalysisInputs& input
     const std::vector<std::int32_t>& ages = analysis.ContributionAges;
     if (ages.empty())
         return {};
-    if (analysis.Mode == Contributions::Once)
-        return QStringLiteral("One contribution of %1 at age %2").arg(amount, Age(ages.front()));
-    return QStringLiteral("%1 every year at ages %2 to %3").arg(amount, Age(ages.front()), Age(ages.back()));
+    QString title;
+    if (analysis.Mode == Contributions::Conversion)
+        title = ConversionTitle(analysis, inputs, settings);
+    else if (analysis.Mode == Contributions::Once)
+        title = QStringLiteral("One contribution of %1 at age %2").arg(amount, Age(ages.front()));
+    else
+        title = QStringLiteral("%1 every year at ages %2 to %3").arg(amount, Age(ages.front()), Age(ages.back()));
+    return title + QStringLiteral(", ") + RulesTitle(analysis);
 }
 
 QString NothingToCompareText(const Analysis& analysis, const AnalysisInputs& inputs, const RegionalSettings& settings)
@@ -122,7 +137,8 @@ QString VerdictText(const Analysis& analysis, const RegionalSettings& settings)
     const analysis::Verdict& verdict = analysis.Verdict;
     if (verdict.Ahead == Leader::Equal)
         return QStringLiteral("The two accounts come out equal: both comparable values are %1.")
-            .arg(MoneyText(analysis.Results.RothComparableValue, settings));
+            .arg(MoneyText(analysis.Years.empty() ? analysis.Results.RothComparableValue : analysis.Years.back().Roth,
+                           settings));
     const QString winner = LeaderName(verdict.Ahead);
     const QString other = LeaderName(verdict.Ahead == Leader::Roth ? Leader::Ordinary : Leader::Roth);
     QString by = MoneyText(verdict.Difference, settings);
@@ -182,12 +198,17 @@ QString RothAheadText(const Analysis& analysis, const AnalysisInputs& inputs)
     if (analysis.Nothing != NothingToCompare::No)
         return {};
     const QString retire = Age(inputs.Comparison.RetireAge);
-    if (!analysis.RothAheadFromAge)
-        return QStringLiteral("At the retirement age you entered (%1) the Roth IRA does not come out ahead.")
-            .arg(retire);
-    return QStringLiteral("The Roth IRA comes out ahead from a retirement age of %1 on, at every age up to the %2 "
-                          "you entered.")
-        .arg(Age(*analysis.RothAheadFromAge), retire);
+    if (!analysis.RothAheadFromAge) {
+        const QString text =
+            QStringLiteral("At the retirement age you entered (%1) the Roth IRA does not come out ahead.").arg(retire);
+        const QString panels = PanelsAheadText(analysis);
+        return panels.isEmpty() ? text : text + u' ' + panels;
+    }
+    QString text = QStringLiteral("The Roth IRA comes out ahead from a retirement age of %1 on, at every age up to "
+                                  "the %2 you entered.")
+                       .arg(Age(*analysis.RothAheadFromAge), retire);
+    const QString panels = PanelsAheadText(analysis);
+    return panels.isEmpty() ? text : text + u' ' + panels;
 }
 
 QString LowestTreatmentText(const Analysis& analysis, const RegionalSettings& settings)
@@ -250,10 +271,16 @@ QString RatesNoteText(const Analysis& analysis, const AnalysisInputs& inputs, co
                                   "%1 %, the state rate at retirement staying at %2; the side fund taxed every year.")
                        .arg(QString::number(analysis::kAcrossRatesMaxPercent),
                             PercentText(inputs.Comparison.StateIncomeRet, settings));
+    if (analysis.Mode == Contributions::Conversion)
+        text = QStringLiteral("Keep and Convert with the tax paid %1, for a federal income tax rate at retirement "
+                              "from 0 % to %2 %, the state rate at retirement staying at %3.")
+                   .arg(WayName(analysis.Way).toLower(), QString::number(analysis::kAcrossRatesMaxPercent),
+                        PercentText(inputs.Comparison.StateIncomeRet, settings));
+    text += PagesRulesNote(analysis);
     if (analysis.Mode == Contributions::EveryYear && !analysis.ContributionAges.empty())
         text += QStringLiteral(" Sums over the %1 contributions.").arg(analysis.ContributionAges.size());
     const double top = analysis::kAcrossRatesMaxPercent / 100.0;
-    const analysis::BreakEven& be = analysis.Treatments[0].BreakEven;
+    const analysis::BreakEven& be = PagesBreakEven(analysis);
     if (be.Kind == BreakEvenKind::Within && be.Federal > top)
         text += QStringLiteral(" The break-even federal rate (%1) lies beyond the chart's %2 %.")
                     .arg(PercentText(be.Federal, settings), QString::number(analysis::kAcrossRatesMaxPercent));
@@ -267,17 +294,24 @@ QString RatesChartDescription(const Analysis& analysis, const RegionalSettings& 
 {
     if (analysis.AcrossRates.empty())
         return {};
-    const analysis::BreakEven& be = analysis.Treatments[0].BreakEven;
+    const analysis::BreakEven& be = PagesBreakEven(analysis);
     QString text = be.Kind == BreakEvenKind::Within
                        ? QStringLiteral("The two lines cross at the break-even federal rate of %1. ")
                              .arg(PercentText(be.Federal, settings))
                        : QStringLiteral("The two lines do not cross at any federal rate at retirement. ");
     const analysis::RatePoint& a = analysis.AcrossRates.front();
     const analysis::RatePoint& b = analysis.AcrossRates.back();
-    text += QStringLiteral("The ordinary IRA goes from %1 at 0 % to %2 at %3 %; the Roth IRA stays at %4. The table "
-                           "below holds the same figures.")
-                .arg(MoneyText(a.Ordinary, settings), MoneyText(b.Ordinary, settings),
-                     QString::number(analysis::kAcrossRatesMaxPercent), MoneyText(a.Roth, settings));
+    if (analysis.Mode == Contributions::Conversion || a.Roth != b.Roth)
+        text += QStringLiteral("%1 goes from %2 at 0 % to %3 at %4 %, %5 from %6 to %7. The table below holds the same "
+                               "figures.")
+                    .arg(OrdinaryLineName(analysis), MoneyText(a.Ordinary, settings), MoneyText(b.Ordinary, settings),
+                         QString::number(analysis::kAcrossRatesMaxPercent), RothLineName(analysis),
+                         MoneyText(a.Roth, settings), MoneyText(b.Roth, settings));
+    else
+        text += QStringLiteral("The ordinary IRA goes from %1 at 0 % to %2 at %3 %; the Roth IRA stays at %4. The "
+                               "table below holds the same figures.")
+                    .arg(MoneyText(a.Ordinary, settings), MoneyText(b.Ordinary, settings),
+                         QString::number(analysis::kAcrossRatesMaxPercent), MoneyText(a.Roth, settings));
     return text;
 }
 
@@ -287,21 +321,24 @@ QString YearsChartDescription(const Analysis& analysis, const RegionalSettings& 
         return {};
     const analysis::YearRow& first = analysis.Years.front();
     const analysis::YearRow& last = analysis.Years.back();
-    QString text = QStringLiteral("From age %1 to %2 the ordinary IRA's comparable value grows from %3 to %4 and the "
-                                  "Roth IRA's from %5 to %6.")
-                       .arg(Age(first.Age), Age(last.Age), MoneyText(first.OrdinaryComparable, settings),
-                            MoneyText(last.OrdinaryComparable, settings), MoneyText(first.RothTotal, settings),
-                            MoneyText(last.RothTotal, settings));
+    QString text = analysis.Mode == Contributions::Conversion
+                       ? QStringLiteral("From age %1 to %2 keeping grows from %3 to %4 and converting from %5 to %6.")
+                       : QStringLiteral("From age %1 to %2 the ordinary IRA's comparable value grows from %3 to %4 and "
+                                        "the Roth IRA's from %5 to %6.");
+    text =
+        text.arg(Age(first.Age), Age(last.Age), MoneyText(first.Ordinary, settings), MoneyText(last.Ordinary, settings),
+                 MoneyText(first.Roth, settings), MoneyText(last.Roth, settings));
     if (analysis.RothAheadFromAge)
-        text += QStringLiteral(" The Roth IRA leads from age %1 on.").arg(Age(*analysis.RothAheadFromAge));
+        text += analysis.Mode == Contributions::Conversion
+                    ? QStringLiteral(" Converting leads from age %1 on.").arg(Age(*analysis.RothAheadFromAge))
+                    : QStringLiteral(" The Roth IRA leads from age %1 on.").arg(Age(*analysis.RothAheadFromAge));
     return text + QStringLiteral(" The table below holds the same figures.");
 }
 
 FigureTable AcrossRatesFigures(const Analysis& analysis)
 {
     FigureTable table;
-    table.Headers = {QStringLiteral("Federal rate at retirement"), QStringLiteral("Ordinary IRA"),
-                     QStringLiteral("Roth IRA")};
+    table.Headers = {QStringLiteral("Federal rate at retirement"), OrdinaryLineName(analysis), RothLineName(analysis)};
     table.Kinds = {FigureKind::Percent, FigureKind::Money, FigureKind::Money};
     for (const analysis::RatePoint& point : analysis.AcrossRates)
         table.Rows.push_back({point.FederalRetPercent, point.Ordinary, point.Roth});
@@ -311,6 +348,30 @@ FigureTable AcrossRatesFigures(const Analysis& analysis)
 FigureTable YearsFigures(const Analysis& analysis)
 {
     FigureTable table;
+    if (analysis.Mode == Contributions::Conversion) {
+        table.Headers = {QStringLiteral("Age"), QStringLiteral("Keep"), QStringLiteral("Convert"),
+                         QStringLiteral("Convert less keep")};
+        table.Kinds = {FigureKind::Count, FigureKind::Money, FigureKind::Money, FigureKind::Money};
+        for (const analysis::YearRow& year : analysis.Years)
+            table.Rows.push_back({static_cast<double>(year.Age), year.Ordinary, year.Roth, year.Roth - year.Ordinary});
+        return table;
+    }
+    if (analysis.Rules.Counted) {
+        // Under the rules, the tax on the ordinary IRA holds its additional tax, and the Roth
+        // IRA is what it is worth taken out (its total where the rules take nothing).
+        table.Headers = {QStringLiteral("Age"),
+                         QStringLiteral("IRA total"),
+                         QStringLiteral("Tax on it"),
+                         QStringLiteral("Tax saving invested"),
+                         QStringLiteral("Ordinary IRA comparable value"),
+                         QStringLiteral("Roth IRA comparable value")};
+        table.Kinds = {FigureKind::Count, FigureKind::Money, FigureKind::Money,
+                       FigureKind::Money, FigureKind::Money, FigureKind::Money};
+        for (const analysis::YearRow& year : analysis.Years)
+            table.Rows.push_back({static_cast<double>(year.Age), year.IraTotal, year.Tax + year.AdditionalTax,
+                                  year.SideFund, year.Ordinary, year.Roth});
+        return table;
+    }
     table.Headers = {QStringLiteral("Age"),
                      QStringLiteral("IRA total"),
                      QStringLiteral("Tax on it"),
@@ -369,11 +430,11 @@ ShownTable TreatmentsShown(const Analysis& analysis, const RegionalSettings& set
             break;
         case BreakEvenKind::RothAtAnyFederalRate:
             combined = PercentText(t.BreakEven.Combined, settings);
-            federal = QStringLiteral("none (Roth ahead)");
+            federal = QStringLiteral("none (Roth)");
             break;
         case BreakEvenKind::OrdinaryAtAnyFederalRate:
             combined = PercentText(t.BreakEven.Combined, settings);
-            federal = QStringLiteral("none (ordinary ahead)");
+            federal = QStringLiteral("none (ordinary)");
             break;
         }
         const double money[3] = {t.SideFundValue, t.OrdinaryComparable, t.DifferenceToRoth};

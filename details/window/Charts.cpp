@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QValueAxis>
+
+#include "details/text/WithdrawalText.h"
 #include <algorithm>
 #include <cmath>
 
@@ -82,17 +84,17 @@ QColor MeaningColor(ChartMeaning meaning, const QColor& background)
 std::optional<ChartDrawing> AcrossRatesChart(const analysis::Analysis& analysis, const analysis::AnalysisInputs& inputs,
                                              const RegionalSettings& settings)
 {
-    ChartDrawing drawing{{{ChartMeaning::Ordinary, QStringLiteral("Ordinary IRA"), {}},
-                          {ChartMeaning::Roth, QStringLiteral("Roth IRA"), {}}},
-                         {},
-                         {0, analysis::kAcrossRatesMaxPercent, QStringLiteral("%d %%"),
-                          QStringLiteral("Federal income tax rate at retirement")}};
+    ChartDrawing drawing{
+        {{ChartMeaning::Ordinary, OrdinaryLineName(analysis), {}}, {ChartMeaning::Roth, RothLineName(analysis), {}}},
+        {},
+        {0, analysis::kAcrossRatesMaxPercent, QStringLiteral("%d %%"),
+         QStringLiteral("Federal income tax rate at retirement")}};
     for (const analysis::RatePoint& point : analysis.AcrossRates) {
         drawing.Lines[0].Points.emplace_back(point.FederalRetPercent, point.Ordinary);
         drawing.Lines[1].Points.emplace_back(point.FederalRetPercent, point.Roth);
     }
     // The marks stand at the rate in percent, as the axis counts; the figures are fractions.
-    const analysis::BreakEven& be = analysis.Treatments[0].BreakEven;
+    const analysis::BreakEven& be = PagesBreakEven(analysis);
     if (be.Kind == analysis::BreakEvenKind::Within)
         drawing.Marks.push_back({ChartMeaning::BreakEven,
                                  QStringLiteral("Break-even (%1)").arg(PercentText(be.Federal, settings)),
@@ -108,18 +110,22 @@ std::optional<ChartDrawing> YearsChart(const analysis::Analysis& analysis, const
 {
     if (analysis.Years.empty())
         return std::nullopt;
-    ChartDrawing drawing{{{ChartMeaning::Ordinary, QStringLiteral("Ordinary IRA"), {}},
-                          {ChartMeaning::Roth, QStringLiteral("Roth IRA"), {}}},
-                         {},
-                         {}};
+    ChartDrawing drawing{
+        {{ChartMeaning::Ordinary, OrdinaryLineName(analysis), {}}, {ChartMeaning::Roth, RothLineName(analysis), {}}},
+        {},
+        {}};
     for (const analysis::YearRow& year : analysis.Years) {
-        drawing.Lines[0].Points.emplace_back(year.Age, year.OrdinaryComparable);
-        drawing.Lines[1].Points.emplace_back(year.Age, year.RothTotal);
+        drawing.Lines[0].Points.emplace_back(year.Age, year.Ordinary);
+        drawing.Lines[1].Points.emplace_back(year.Age, year.Roth);
     }
     if (analysis.RothAheadFromAge)
-        drawing.Marks.push_back({ChartMeaning::RothAhead,
-                                 QStringLiteral("Roth IRA ahead from %1").arg(*analysis.RothAheadFromAge),
-                                 static_cast<double>(*analysis.RothAheadFromAge)});
+        drawing.Marks.push_back(
+            {ChartMeaning::RothAhead,
+             QStringLiteral("%1 ahead from %2")
+                 .arg(RothLineName(analysis) == QStringLiteral("Convert") ? QStringLiteral("Converting")
+                                                                          : QStringLiteral("Roth IRA"))
+                 .arg(*analysis.RothAheadFromAge),
+             static_cast<double>(*analysis.RothAheadFromAge)});
     // A single year: a year either side, so that the axis has a width.
     const analysis::YearRow& first = analysis.Years.front();
     const analysis::YearRow& last = analysis.Years.back();

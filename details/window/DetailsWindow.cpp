@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
@@ -19,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -27,6 +30,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "details/window/Charts.h"
@@ -35,6 +39,7 @@
 #include "details/text/DetailsText.h"
 #include "details/text/Placement.h"
 #include "details/window/SentenceLabel.h"
+#include "details/text/WithdrawalText.h"
 
 namespace details {
 
@@ -47,6 +52,14 @@ using analysis::NothingToCompare;
 std::optional<QRect> g_lastGeometry;
 // The choice is kept between openings too.
 analysis::Contributions g_lastMode = analysis::Contributions::Once;
+// So are the rules, the way of converting and the gain share.
+analysis::Request g_lastRequest;
+
+// The row of a table for a contributions mode's choice.
+std::size_t ChoiceIndex(analysis::Contributions mode)
+{
+    return static_cast<std::size_t>(mode);
+}
 
 using Sentence = SentenceLabel;
 
@@ -255,8 +268,10 @@ constexpr std::array<PageDescription, kPageCount> kPages{{
         .Figures = &YearsFigures,
         .Chart = &YearsChart,
         .ChartDescription = &YearsChartDescription,
+        .Note = &YearsNoteText,
         .StackName = "yearsPages",
         .NothingName = "yearsNothing",
+        .NoteName = "yearsNote",
         .ChartName = "yearsChart",
         .ChartAccessibleName = "Chart of the comparable values year by year",
     },
@@ -291,7 +306,8 @@ QLabel* Heading(const QString& text, QWidget* parent)
 
 }  // namespace
 
-DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host) : QDialog(owner), m_host(host), m_mode(g_lastMode)
+DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
+    : QDialog(owner), m_host(host), m_mode(g_lastMode), m_request(g_lastRequest)
 {
     setObjectName(QStringLiteral("DetailsWindow"));
     setWindowTitle(QStringLiteral("Comparison Details \u2014 Tallimer"));
@@ -303,6 +319,7 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host) : QDialog(
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildChoice());
+    layout->addWidget(BuildRules());
     layout->addWidget(BuildInputs());
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -364,6 +381,7 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host) : QDialog(
                 addAction(action);
 
     setTabOrder(m_choice[0], m_choice[1]);
+    setTabOrder(m_choice[1], m_choice[2]);
     ShowButtons();
 }
 
@@ -374,10 +392,12 @@ QWidget* DetailsWindow::BuildChoice()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* group = new QButtonGroup(row);
-    const analysis::Contributions modes[2] = {analysis::Contributions::Once, analysis::Contributions::EveryYear};
-    for (std::size_t i = 0; i < 2; ++i) {
+    const analysis::Contributions modes[3] = {analysis::Contributions::Once, analysis::Contributions::EveryYear,
+                                              analysis::Contributions::Conversion};
+    const char* const names[3] = {"once", "everyYear", "conversion"};
+    for (std::size_t i = 0; i < 3; ++i) {
         auto* button = new QRadioButton(ContributionsChoiceText(modes[i]), row);
-        button->setObjectName(i == 0 ? QStringLiteral("once") : QStringLiteral("everyYear"));
+        button->setObjectName(QLatin1String(names[i]));
         button->setChecked(modes[i] == m_mode);
         group->addButton(button);
         layout->addWidget(button);
@@ -389,6 +409,80 @@ QWidget* DetailsWindow::BuildChoice()
     }
     layout->addStretch(1);
     return row;
+}
+
+QWidget* DetailsWindow::BuildRules()
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("rulesChoice"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_countRules = new QCheckBox(CountRulesText(), row);
+    m_countRules->setObjectName(QStringLiteral("countRules"));
+    m_countRules->setChecked(m_request.Rules.Counted);
+    m_fiveYears = new QCheckBox(FiveYearsText(), row);
+    m_fiveYears->setObjectName(QStringLiteral("fiveYears"));
+    m_fiveYears->setChecked(m_request.Rules.FiveYearsMet);
+    m_fiveYears->setEnabled(m_request.Rules.Counted);
+    for (QCheckBox* box : {m_countRules, m_fiveYears}) {
+        layout->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, [this] {
+            Guarded([this] { SetRules({m_countRules->isChecked(), m_fiveYears->isChecked()}); });
+        });
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* DetailsWindow::BuildConversion(QWidget* parent)
+{
+    m_conversion = new QWidget(parent);
+    m_conversion->setObjectName(QStringLiteral("conversion"));
+    auto* layout = new QVBoxLayout(m_conversion);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* choices = new QHBoxLayout;
+    auto* wayLabel = new QLabel(WayChoiceText(), m_conversion);
+    m_wayChoice = new QComboBox(m_conversion);
+    m_wayChoice->setObjectName(QStringLiteral("way"));
+    for (const analysis::ConversionWay way : {analysis::ConversionWay::FromSavings,
+                                              analysis::ConversionWay::FromBalance, analysis::ConversionWay::BySelling})
+        m_wayChoice->addItem(WayName(way).toLower());
+    m_wayChoice->setCurrentIndex(static_cast<int>(m_request.Way));
+    wayLabel->setBuddy(m_wayChoice);
+    auto* shareLabel = new QLabel(GainShareText(), m_conversion);
+    m_gainShare = new QSpinBox(m_conversion);
+    m_gainShare->setObjectName(QStringLiteral("gainShare"));
+    m_gainShare->setRange(0, 100);
+    m_gainShare->setSuffix(QStringLiteral(" %"));
+    m_gainShare->setValue(static_cast<int>(std::lround(m_request.GainShare * 100)));
+    m_gainShare->setAccessibleName(QStringLiteral("Gain share of a sale, in percent"));
+    shareLabel->setBuddy(m_gainShare);
+    choices->addWidget(wayLabel);
+    choices->addWidget(m_wayChoice);
+    choices->addSpacing(12);
+    choices->addWidget(shareLabel);
+    choices->addWidget(m_gainShare);
+    choices->addStretch(1);
+    layout->addLayout(choices);
+    connect(m_wayChoice, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Guarded([this, index] { SetWay(static_cast<analysis::ConversionWay>(index)); }); });
+    connect(m_gainShare, &QSpinBox::valueChanged, this,
+            [this](int percent) { Guarded([this, percent] { SetGainShare(percent / 100.0); }); });
+
+    auto* ways = new FigureView(m_conversion, "ways",
+                                QStringLiteral("Keep and convert in three ways of paying the tax"), &m_waysModel);
+    ways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ways->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ways->OnCopy = [this, ways] { Guarded([this, ways] { CopyTable(ways, true); }); };
+    m_waysTable = ways;
+    layout->addWidget(ways);
+    m_waysVerdict = new Sentence(m_conversion, "waysVerdict");
+    layout->addWidget(m_waysVerdict);
+    m_conversionRules = new Sentence(m_conversion, "conversionRules");
+    layout->addWidget(m_conversionRules);
+    m_wayExplanations = new Sentence(m_conversion, "wayExplanations");
+    layout->addWidget(m_wayExplanations);
+    return m_conversion;
 }
 
 QWidget* DetailsWindow::BuildInputs()
@@ -459,6 +553,7 @@ QWidget* DetailsWindow::BuildSummary()
     layout->addWidget(m_contributions);
     m_nothing = new Sentence(page, "nothingToCompare");
     layout->addWidget(m_nothing);
+    layout->addWidget(BuildConversion(page));
 
     m_comparison = new QWidget(page);
     auto* figures = new QVBoxLayout(m_comparison);
@@ -467,6 +562,9 @@ QWidget* DetailsWindow::BuildSummary()
     figures->addWidget(m_verdict);
     m_breakEven = new Sentence(m_comparison, "breakEven");
     figures->addWidget(m_breakEven);
+    // The rules' sentence right after the verdict it explains.
+    m_rulesSentence = new Sentence(m_comparison, "rules");
+    figures->insertWidget(figures->indexOf(m_verdict) + 1, m_rulesSentence);
     m_rothAhead = new Sentence(m_comparison, "rothAhead");
     figures->addWidget(m_rothAhead);
     const PageDescription& summary = Describe(DetailsPage::Summary);
@@ -529,14 +627,51 @@ void DetailsWindow::SetContributions(analysis::Contributions mode)
     if (mode == m_mode)
         return;
     m_mode = mode;
-    m_choice[mode == analysis::Contributions::Once ? 0 : 1]->setChecked(true);
+    m_choice[ChoiceIndex(mode)]->setChecked(true);
+    if (m_hasSnapshot)
+        Analyse();
+}
+
+void DetailsWindow::SetRules(const analysis::WithdrawalRules& rules)
+{
+    g_lastRequest.Rules = rules;
+    m_countRules->setChecked(rules.Counted);
+    m_fiveYears->setChecked(rules.FiveYearsMet);
+    m_fiveYears->setEnabled(rules.Counted);
+    if (rules.Counted == m_request.Rules.Counted && rules.FiveYearsMet == m_request.Rules.FiveYearsMet)
+        return;
+    m_request.Rules = rules;
+    if (m_hasSnapshot)
+        Analyse();
+}
+
+void DetailsWindow::SetWay(analysis::ConversionWay way)
+{
+    g_lastRequest.Way = way;
+    m_wayChoice->setCurrentIndex(static_cast<int>(way));
+    if (way == m_request.Way)
+        return;
+    m_request.Way = way;
+    if (m_hasSnapshot)
+        Analyse();
+}
+
+void DetailsWindow::SetGainShare(double share)
+{
+    g_lastRequest.GainShare = share;
+    m_gainShare->setValue(static_cast<int>(std::lround(share * 100)));
+    if (share == m_request.GainShare)
+        return;
+    m_request.GainShare = share;
     if (m_hasSnapshot)
         Analyse();
 }
 
 void DetailsWindow::Analyse()
 {
-    m_analysis = analysis::Analyse(m_snapshot.Inputs, m_mode);
+    analysis::Request request = m_request;
+    request.Mode = m_mode;
+    m_analysis = analysis::Analyse(m_snapshot.Inputs, request);
     // What Save as CSV… writes and what a screen reader hears of each chart, for every page
     // (a few strings); the widgets of a page out of view wait until it is shown.
     for (const DetailsPage page : kAllPages) {
@@ -579,6 +714,13 @@ DetailsPage DetailsWindow::CurrentPage() const
 
 std::int32_t DetailsWindow::HelpTopic() const
 {
+    // On the rules' check boxes and on the choices of converting, their own topics.
+    const QWidget* focus = focusWidget();
+    if (focus && (focus == m_countRules || focus == m_fiveYears))
+        return kWithdrawalRulesHelpTopic;
+    if (focus
+        && (focus == m_choice[ChoiceIndex(analysis::Contributions::Conversion)] || m_conversion->isAncestorOf(focus)))
+        return kConvertingHelpTopic;
     return Describe(CurrentPage()).HelpTopic;
 }
 
@@ -601,11 +743,30 @@ void DetailsWindow::ShowSummary()
     m_nothing->setVisible(!nothing.isEmpty());
     m_contributions->setText(KeepNumbersWithUnits(ContributionsText(m_analysis, inputs, settings)));
     m_contributions->setVisible(nothing.isEmpty());
-    m_comparison->setVisible(nothing.isEmpty());
+    const bool converting = m_mode == analysis::Contributions::Conversion;
+    m_comparison->setVisible(nothing.isEmpty() && !converting);
+    m_conversion->setVisible(nothing.isEmpty() && converting);
+    const QString rules = RulesText(m_analysis, inputs, settings);
+    for (QLabel* label : {m_rulesSentence, m_conversionRules}) {
+        label->setText(KeepNumbersWithUnits(rules));
+        label->setVisible(!rules.isEmpty());
+    }
     FigureModel& treatments = *Parts(DetailsPage::Summary).Model;
     treatments.SetTable(TreatmentsShown(m_analysis, settings));
+    m_waysModel.SetTable(WaysShown(m_analysis, settings));
+    if (converting) {
+        m_waysVerdict->setText(KeepNumbersWithUnits(WaysVerdictText(m_analysis, settings)));
+        const std::array<QString, 3> ways = WayExplanations(m_analysis, inputs, settings);
+        m_wayExplanations->setText(nothing.isEmpty() ? KeepNumbersWithUnits(ways[0] + u' ' + ways[1] + u' ' + ways[2])
+                                                     : QString());
+    }
     if (!nothing.isEmpty())
         return;
+    if (converting) {
+        auto* view = static_cast<FigureView*>(m_waysTable);
+        view->setFixedHeight(view->HeightFor(m_waysModel.rowCount()));
+        return;
+    }
     m_verdict->setText(KeepNumbersWithUnits(VerdictText(m_analysis, settings)));
     m_breakEven->setText(KeepNumbersWithUnits(BreakEvenText(m_analysis, inputs, settings)));
     m_rothAhead->setText(RothAheadText(m_analysis, inputs));
@@ -619,7 +780,10 @@ void DetailsWindow::ShowFigures(DetailsPage page)
     const PageDescription& description = Describe(page);
     PageParts& parts = Parts(page);
     const RegionalSettings& settings = m_snapshot.Settings;
-    parts.Model->SetTable(ShownFigures(parts.Figures, settings));
+    ShownTable shown = ShownFigures(parts.Figures, settings);
+    if (page == DetailsPage::Years)
+        MarkRowsTheRulesTouch(shown, m_analysis);
+    parts.Model->SetTable(std::move(shown));
     if (parts.Note)
         parts.Note->setText(KeepNumbersWithUnits(description.Note(m_analysis, m_snapshot.Inputs, settings)));
     const QString nothing = NothingToCompareText(m_analysis, m_snapshot.Inputs, settings);
@@ -657,6 +821,8 @@ void DetailsWindow::ShowButtons()
 
 QTableView* DetailsWindow::CurrentTable() const
 {
+    if (CurrentPage() == DetailsPage::Summary && m_mode == analysis::Contributions::Conversion)
+        return m_waysTable;
     return Parts(CurrentPage()).Table;
 }
 
@@ -688,7 +854,7 @@ void DetailsWindow::showEvent(QShowEvent* event)
         PlaceBesideOwner();
         // The keyboard starts on the choice; Tab goes on to the pages' tabs and through the
         // figures.
-        m_choice[m_mode == analysis::Contributions::Once ? 0 : 1]->setFocus();
+        m_choice[ChoiceIndex(m_mode)]->setFocus();
     }
     QDialog::showEvent(event);
 }

@@ -58,7 +58,10 @@ private slots:
         const HelpTopic* window = help.document->Find(kWindowTopic);
         QVERIFY2(window, "no topic for the details window");
         const QSet<std::int32_t> fromWindow = Links(*window);
-        for (const details::NamedHelpTopic& topic : kPageHelpTopics) {
+        std::vector<details::NamedHelpTopic> led{kPageHelpTopics.begin(), kPageHelpTopics.end()};
+        // The topics of the rules' check boxes and of the choices of converting as well.
+        led.insert(led.end(), details::kControlHelpTopics.begin(), details::kControlHelpTopics.end());
+        for (const details::NamedHelpTopic& topic : led) {
             const std::int32_t number = topic.Number;
             const HelpTopic* page = help.document->Find(number);
             QVERIFY2(page, qPrintable(QStringLiteral("no topic %1").arg(number)));
@@ -78,6 +81,7 @@ private slots:
         QVERIFY2(help.document, qPrintable(help.error.Text()));
         std::vector<details::NamedHelpTopic> ours{details::kWindowHelpTopic};
         ours.insert(ours.end(), kPageHelpTopics.begin(), kPageHelpTopics.end());
+        ours.insert(ours.end(), details::kControlHelpTopics.begin(), details::kControlHelpTopics.end());
         QSet<std::int32_t> numbers;
         for (const details::NamedHelpTopic& named : ours) {
             const QString name = QStringLiteral("topic %1").arg(named.Number);

@@ -15,6 +15,10 @@ constexpr std::int32_t kDetailsHelpTopic = 410;
 constexpr std::int32_t kSummaryHelpTopic = 411;
 constexpr std::int32_t kAcrossRatesHelpTopic = 412;
 constexpr std::int32_t kYearsHelpTopic = 413;
+// The rules for taking the money out and converting a balance, which F1 shows on their
+// check boxes and choices; the window's topic leads to both.
+constexpr std::int32_t kWithdrawalRulesHelpTopic = 414;
+constexpr std::int32_t kConvertingHelpTopic = 415;
 
 struct NamedHelpTopic {
     std::int32_t Number;
@@ -27,6 +31,10 @@ constexpr std::array<NamedHelpTopic, 3> kPageHelpTopics{{
     {kSummaryHelpTopic, "summary"},
     {kAcrossRatesHelpTopic, "across rates"},
     {kYearsHelpTopic, "year by year"},
+}};
+constexpr std::array<NamedHelpTopic, 2> kControlHelpTopics{{
+    {kWithdrawalRulesHelpTopic, "withdrawal rules"},
+    {kConvertingHelpTopic, "converting"},
 }};
 
 }  // namespace details

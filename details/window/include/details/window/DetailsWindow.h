@@ -16,7 +16,10 @@
 #include "details/api/DetailsHost.h"
 #include "fields/Inputs.h"
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QSpinBox;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -40,9 +43,17 @@ public:
     DetailsWindow(QWidget* owner, const DetailsHost& host);
 
     void ShowSnapshot(const DetailsSnapshot& snapshot);
-    // One contribution or the same amount every year; every page follows.
+    // One contribution, the same amount every year or converting a balance; every page
+    // follows.
     void SetContributions(analysis::Contributions mode);
     analysis::Contributions Contributions() const { return m_mode; }
+    // The withdrawal rules, counted or not; converting, the way of paying the tax that the
+    // pages follow and the gain share of a sale. Every page follows each.
+    void SetRules(const analysis::WithdrawalRules& rules);
+    analysis::WithdrawalRules Rules() const { return m_request.Rules; }
+    void SetWay(analysis::ConversionWay way);
+    analysis::ConversionWay Way() const { return m_request.Way; }
+    void SetGainShare(double share);
 
     // The two tables as Save as CSV… gives them.
     const FigureTable& AcrossRatesTable() const { return Parts(DetailsPage::AcrossRates).Figures; }
@@ -80,6 +91,8 @@ private:
     QWidget* BuildChoice();
     QWidget* BuildInputs();
     QWidget* BuildSummary();
+    QWidget* BuildRules();
+    QWidget* BuildConversion(QWidget* parent);
     // A page of figures: its note, its chart over its table, or the sentence that there is
     // nothing to compare.
     QWidget* BuildFigures(DetailsPage page);
@@ -110,11 +123,23 @@ private:
     bool m_sized = false;   // by FitInto or as the user left the last one
     bool m_placed = false;  // placed and given the keyboard at its first showing
     analysis::Contributions m_mode = analysis::Contributions::Once;
+    analysis::Request m_request;  // the rules, the way and the gain share; the mode is m_mode
     analysis::Analysis m_analysis;
     std::array<FigureModel, kPageCount> m_models;
     std::array<PageParts, kPageCount> m_pages;
 
-    std::array<QRadioButton*, 2> m_choice{};
+    std::array<QRadioButton*, 3> m_choice{};
+    QCheckBox* m_countRules = nullptr;
+    QCheckBox* m_fiveYears = nullptr;
+    QLabel* m_rulesSentence = nullptr;    // after the verdict
+    QLabel* m_conversionRules = nullptr;  // after the three ways' verdict
+    QWidget* m_conversion = nullptr;      // the Summary's three ways, shown when converting
+    QComboBox* m_wayChoice = nullptr;
+    QSpinBox* m_gainShare = nullptr;
+    QLabel* m_waysVerdict = nullptr;
+    QLabel* m_wayExplanations = nullptr;
+    QTableView* m_waysTable = nullptr;
+    FigureModel m_waysModel;
     std::array<QLabel*, fields::kInputCount> m_inputValues{};
     QTabWidget* m_tabs = nullptr;
     QLabel* m_contributions = nullptr;
