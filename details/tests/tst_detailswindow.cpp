@@ -11,6 +11,7 @@
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -163,16 +166,83 @@ int Covered(const QRect& window, const std::vector<QRect>& controls)
     return covered;
 }
 
+// The main window's controls laid out as MainWindowAt has them, on a window of their own
+// centred on the screen as the window manager puts it, with the captions beside them that
+// the details window may cover.
+class FakeMainWindow final : public QWidget {
+public:
+    FakeMainWindow()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame(QPoint(area.left() + (area.width() - 630) / 2, area.top() + (area.height() - 433) / 2),
+                          QSize(630, 433));
+        const MainWindow layout = MainWindowAt(frame.topLeft());
+        const QPoint inside = frame.topLeft() + QPoint(1, 20);
+        for (std::size_t i = 0; i < layout.Controls.size(); ++i) {
+            QWidget* control = nullptr;
+            if (i < 13)
+                control = new QLineEdit(this);
+            else if (i < 15)
+                control = new QFrame(this);
+            else
+                control = new QPushButton(QStringLiteral("Button"), this);
+            control->setGeometry(QRect(layout.Controls[i].topLeft() - inside, layout.Controls[i].size()));
+        }
+        auto* caption = new QLabel(QStringLiteral("Federal income tax"), this);
+        caption->setGeometry(8, 114, 120, 21);
+        setGeometry(QRect(inside, QSize(628, 408)));
+    }
+
+    // Where its controls are now, on the desktop.
+    std::vector<QRect> Controls() const
+    {
+        std::vector<QRect> controls;
+        for (const QWidget* child : findChildren<QWidget*>())
+            if (child->window() == this && !qobject_cast<const QLabel*>(child))
+                controls.push_back(QRect(child->mapToGlobal(QPoint(0, 0)), child->size()));
+        return controls;
+    }
+
+    QRect Compute() const { return Controls()[15]; }
+};
+
+// The fewest of these rectangles that a frame of this size covers anywhere on the screen,
+// tried at every position.
+int FewestCovered(const QRect& screen, QSize frame, const std::vector<QRect>& controls)
+{
+    int fewest = 1000;
+    for (int x = screen.left(); x + frame.width() <= screen.right() + 1; ++x)
+        for (int y = screen.top(); y + frame.height() <= screen.bottom() + 1; ++y)
+            fewest = std::min(fewest, Covered(QRect(QPoint(x, y), frame), controls));
+    return fewest;
+}
+
+// The frame of a window in the screen's own device pixels, and the screen's available area
+// in them: what the window system shows, before any rounding to logical pixels.
+QRect DeviceFrame(const QWidget& window)
+{
+    const QPlatformWindow* handle = window.windowHandle()->handle();
+    return handle->geometry().marginsAdded(handle->frameMargins());
+}
+
+QRect DeviceArea(const QWidget& window)
+{
+    return window.screen()->handle()->availableGeometry();
+}
+
 }  // namespace
 
 class DetailsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_startFont = QApplication::font(); }
+
     void init()
     {
         g_helpRequests.clear();
-        QApplication::setFont(QFont());
+        // (QFont() would be the font set last.)
+        QApplication::setFont(m_startFont);
     }
 
     void defaultFigures()
@@ -535,6 +605,138 @@ private slots:
         QCOMPARE(Covered(frame, main.Controls), fewest);
         if (screen.width() == 1366)
             QVERIFY(!frame.intersects(main.Compute));
+    }
+
+    // The room for the window's inside on screens of 1080 and 768 device pixels with a
+    // frame of 20 + 5 of them (openbox's), worked out in device pixels: at 1.5 the margins
+    // read 13 + 3 pixels, the screen 720 or 512, and 720 - 16 = 704 pixels would be 1056
+    // device pixels, a frame of 1081.
+    void roomForTheFrameAtEveryScale_data()
+    {
+        QTest::addColumn<int>("screen");  // in device pixels
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("room");  // in pixels
+        QTest::newRow("1080 at 1") << 1080 << 1.0 << 1055;
+        QTest::newRow("1080 at 1.5") << 1080 << 1.5 << 703;    // 1055 device pixels: round(1054.5)
+        QTest::newRow("768 at 1.5") << 768 << 1.5 << 495;      // 743: round(742.5)
+        QTest::newRow("1080 at 2") << 1080 << 2.0 << 527;      // 20 + 5 read 10 + 3, which may be 6
+        QTest::newRow("1080 at 1.25") << 1080 << 1.25 << 844;  // 16 + 4 read as such; 1055 / 1.25 = 844 exactly
+    }
+
+    void roomForTheFrameAtEveryScale()
+    {
+        QFETCH(int, screen);
+        QFETCH(double, ratio);
+        QFETCH(int, room);
+        const int area = static_cast<int>(std::lround(screen / ratio));
+        const QMargins frame(1, static_cast<int>(std::lround(20 / ratio)), 1, static_cast<int>(std::lround(5 / ratio)));
+        const QRect usable = details::UsableArea(QRect(0, 0, 1000, area), ratio);
+        QCOMPARE(details::RoomInside(usable.size(), frame, ratio).height(), room);
+        // A window of that room has a frame as tall as the screen at most.
+        QVERIFY(details::FrameSize(QSize(500, room), frame, ratio).height() <= usable.height());
+    }
+
+    // On the screen this suite runs on (see -screen): the window opens where it covers none
+    // of the main window's fields, panels and buttons if any place of its size does, else
+    // the fewest of them, and Compute only where no place avoids it; at the default font
+    // and at 12 points.
+    void opensClearOfTheCalculator_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("12 points") << 12;
+    }
+
+    void opensClearOfTheCalculator()
+    {
+        QFETCH(int, points);
+        if (points > 0) {
+            QFont font = QApplication::font();
+            font.setPointSize(points);
+            QApplication::setFont(font);
+        }
+        details::ForgetWhereItWasLeft();
+        FakeMainWindow owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QCOMPARE(details::OwnerControls(owner).size(), std::size_t{13 + 2 + 4});
+        auto* window = new DetailsWindow(&owner, {&RecordHelp});
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Its own controls, now beside the main window, are none of the main window's.
+        QCOMPARE(details::OwnerControls(owner).size(), std::size_t{13 + 2 + 4});
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())
+                                                      .arg(area.width())
+                                                      .arg(area.height())));
+        const std::vector<QRect> controls = owner.Controls();
+        const int covered = Covered(frame, controls);
+        QCOMPARE(covered, FewestCovered(area, frame.size(), controls));
+        if (FewestCovered(area, frame.size(), {owner.Compute()}) == 0)
+            QVERIFY(!frame.intersects(owner.Compute()));
+        window->close();
+    }
+
+    // Longer figures widen the window where it stands: it stays within the screen's
+    // available area, in the screen's own pixels too (at 1.5 times the density a frame may
+    // otherwise reach a pixel past it).
+    void staysWithinTheScreenAfterLaterComputes()
+    {
+        details::ForgetWhereItWasLeft();
+        FakeMainWindow owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        auto* window = new DetailsWindow(&owner, {&RecordHelp});
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect area = window->screen()->availableGeometry();
+        QVERIFY(area.contains(window->frameGeometry()));
+        QVERIFY(DeviceArea(*window).contains(DeviceFrame(*window)));
+        // As far right as the screen allows, where any growth would cross its edge.
+        window->move(area.right() + 1 - window->frameGeometry().width(), window->frameGeometry().top());
+        QTRY_COMPARE(window->frameGeometry().right(), area.right());
+        fixtures::FieldTexts largest;
+        largest.fill(U"99.99");
+        largest[fields::Index(Input::AgeNow)] = U"00";
+        largest[fields::Index(Input::RetireAge)] = U"99";
+        largest[fields::Index(Input::Amount)] = U"99999999999.99";
+        const std::vector<std::pair<const char*, fixtures::FieldTexts>> computes{
+            {"$100,000", With({{Input::Amount, U"     100000.00"}})},
+            {"$2,000,000", With({{Input::Amount, U"    2000000.00"}})},
+            {"the largest inputs", largest}};
+        const int widthBefore = window->width();
+        for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+            window->SetContributions(mode);
+            for (const auto& [what, texts] : computes) {
+                window->ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
+                // Once the layout has taken in the new figures, the window has the size they
+                // need, and the window system has placed it.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QTRY_VERIFY(window->width() >= window->minimumWidth() && window->height() >= window->minimumHeight());
+                QTRY_VERIFY2(area.contains(window->frameGeometry())
+                                 && DeviceArea(*window).contains(DeviceFrame(*window)),
+                             qPrintable(QStringLiteral("after %1: a frame of %2x%3 at %4,%5 on %6x%7")
+                                            .arg(QLatin1String(what))
+                                            .arg(DeviceFrame(*window).width())
+                                            .arg(DeviceFrame(*window).height())
+                                            .arg(DeviceFrame(*window).x())
+                                            .arg(DeviceFrame(*window).y())
+                                            .arg(DeviceArea(*window).width())
+                                            .arg(DeviceArea(*window).height())));
+            }
+        }
+        // The figures did widen it: the case above is the one that crossed the edge.
+        QVERIFY(window->width() > widthBefore);
+        window->close();
     }
 
     void everyPageFitsWithItsButtons_data()
@@ -954,6 +1156,9 @@ private slots:
                  qPrintable(LabelText(window, "ratesNote")));
         QCOMPARE(rates->chart()->series().size(), 3);
     }
+
+private:
+    QFont m_startFont;
 };
 
 TALLIMER_WIDGET_TEST_MAIN(DetailsWindowTest)

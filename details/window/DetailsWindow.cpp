@@ -207,6 +207,11 @@ QLabel* Heading(const QString& text, QWidget* parent)
 
 }  // namespace
 
+void ForgetWhereItWasLeft()
+{
+    g_lastGeometry.reset();
+}
+
 DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host) : QDialog(owner), m_host(host), m_mode(g_lastMode)
 {
     setObjectName(QStringLiteral("DetailsWindow"));
@@ -638,10 +643,10 @@ void DetailsWindow::showEvent(QShowEvent* event)
     // Sized and placed once, as it is first shown: only then do the style and the tables
     // give their final sizes.
     if (!m_placed) {
-        m_placed = true;
         if (!m_sized)
             FitToContent();
         PlaceBesideOwner();
+        m_placed = true;
         // The keyboard starts on the choice; Tab goes on to the pages' tabs and through the
         // figures.
         m_choice[m_mode == analysis::Contributions::Once ? 0 : 1]->setFocus();
@@ -657,19 +662,69 @@ void DetailsWindow::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
 }
 
+QMargins DetailsWindow::FrameMargins() const
+{
+    // Before its first mapping the window system may know no frame of this window yet: the
+    // main window's, drawn by the same window manager, stands in for it.
+    const auto margins = [](const QWidget& window) {
+        const QRect frame = window.frameGeometry(), inside = window.geometry();
+        return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                        frame.bottom() - inside.bottom());
+    };
+    if (frameGeometry() != geometry())
+        return margins(*this);
+    if (parentWidget() && parentWidget()->isVisible())
+        return margins(*parentWidget());
+    return {};
+}
+
+QRect DetailsWindow::AvailableArea() const
+{
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->availableGeometry());
+    const QWidget* owner = parentWidget();
+    return UsableArea(ScreenOf(screens, m_placed || !owner ? frameGeometry() : owner->frameGeometry()), PixelRatio());
+}
+
+double DetailsWindow::PixelRatio() const
+{
+    const QScreen* screen = parentWidget() && !m_placed ? parentWidget()->screen() : this->screen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QSize DetailsWindow::RoomOnScreen() const
+{
+    return RoomInside(AvailableArea().size(), FrameMargins(), PixelRatio());
+}
+
 void DetailsWindow::FitToContent()
 {
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    QSize frame(0, 0);
-    if (parentWidget() && parentWidget()->isVisible())
-        frame = parentWidget()->frameGeometry().size() - parentWidget()->geometry().size();
-    const QSize room = screen ? screen->availableSize() - frame : QSize(4000, 4000);
+    const QSize room = RoomOnScreen();
     if (g_lastGeometry && parentWidget()) {
         resize(g_lastGeometry->size().boundedTo(room));
         m_sized = true;
         return;
     }
     FitInto(room);
+}
+
+void DetailsWindow::KeepOnScreen()
+{
+    // Longer figures widen the window where it stands: whatever its size now, it stays
+    // within the screen, no larger than the room there and moved back in. (On Wayland the
+    // compositor keeps it.)
+    if (!m_placed || !isVisible() || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    const QSize room = RoomOnScreen();
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
+    const QMargins margins = FrameMargins();
+    const QRect area = AvailableArea();
+    const QRect frame(pos(), FrameSize(size(), margins, PixelRatio()));
+    const QPoint kept = KeptWithin(area, frame);
+    if (kept != frame.topLeft())
+        move(kept);
 }
 
 void DetailsWindow::FitInto(QSize room)
@@ -707,36 +762,55 @@ void DetailsWindow::PlaceBesideOwner()
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
     QWidget* owner = parentWidget();
-    // Before its first mapping the window system may know no frame of this window, and the
-    // position given is then that of its inside: the frame of the main window tells how far
-    // the inside lies from the frame's corner.
-    // (Where the platform knows the frame already, the position given is the frame's.)
-    const bool frameKnown = geometry().topLeft() != frameGeometry().topLeft();
-    const QPoint inside = owner && owner->isVisible() && !frameKnown
-                              ? owner->geometry().topLeft() - owner->frameGeometry().topLeft()
-                              : QPoint();
     if (!owner || !owner->isVisible())
         return;
+    // Before its first mapping the window system may know no frame of this window, and the
+    // position given is then that of its inside: the frame's margins tell how far the
+    // inside lies from the frame's corner.
+    // (Where the platform knows the frame already, the position given is the frame's.)
+    const bool frameKnown = geometry().topLeft() != frameGeometry().topLeft();
+    const QMargins margins = FrameMargins();
+    const QPoint inside = frameKnown ? QPoint() : QPoint(margins.left(), margins.top());
     if (g_lastGeometry) {
         move(g_lastGeometry->topLeft() + inside);
         return;
     }
     PlacementScene scene;
     for (const QScreen* screen : QGuiApplication::screens())
-        scene.Screens.push_back(screen->availableGeometry());
+        scene.Screens.push_back(UsableArea(screen->availableGeometry(), screen->devicePixelRatio()));
     scene.Owner = owner->frameGeometry();
+    scene.Controls = OwnerControls(*owner);
+    move(PlaceBeside(scene, FrameSize(size(), margins, PixelRatio())) + inside);
+}
+
+std::vector<QRect> OwnerControls(const QWidget& owner)
+{
     // The main window's fields, panels and buttons, which the details window should leave
-    // in view.
-    for (QWidget* child : owner->findChildren<QWidget*>()) {
-        if (!child->isVisible())
+    // in view: only those of the main window itself, never those of a window it owns (this
+    // one among them, which stands wherever it stood before it was placed).
+    std::vector<QRect> controls;
+    for (const QWidget* child : owner.findChildren<QWidget*>()) {
+        if (child->window() != &owner || !child->isVisibleTo(&owner))
             continue;
-        if (qobject_cast<QLineEdit*>(child) || qobject_cast<QAbstractButton*>(child)
-            || (qobject_cast<QFrame*>(child) && !qobject_cast<QLabel*>(child)
-                && !qobject_cast<QAbstractScrollArea*>(child)))
-            scene.Controls.push_back(QRect(child->mapToGlobal(QPoint(0, 0)), child->size()));
+        if (qobject_cast<const QLineEdit*>(child) || qobject_cast<const QAbstractButton*>(child)
+            || (qobject_cast<const QFrame*>(child) && !qobject_cast<const QLabel*>(child)
+                && !qobject_cast<const QAbstractScrollArea*>(child)))
+            controls.push_back(QRect(child->mapToGlobal(QPoint(0, 0)), child->size()));
     }
-    const QSize frameMargins = owner->frameGeometry().size() - owner->geometry().size();
-    move(PlaceBeside(scene, size() + frameMargins) + inside);
+    return controls;
+}
+
+void DetailsWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Longer figures raise the window's minimum, and Qt widens it to that where it stands:
+    // such a growth (never one by the user, who ends beyond the minimum) is kept on the
+    // screen.
+    const QSize now = event->size(), before = event->oldSize();
+    if (before.isValid()
+        && ((now.width() > before.width() && now.width() == minimumWidth())
+            || (now.height() > before.height() && now.height() == minimumHeight())))
+        KeepOnScreen();
 }
 
 void DetailsWindow::changeEvent(QEvent* event)

@@ -5,9 +5,12 @@
 // come from DetailsText, the charts from Charts; this is their layout.
 
 #include <QDialog>
-#include <functional>
+#include <QMargins>
+#include <QRect>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "details/window/FigureModel.h"
 #include "details/window/FigureText.h"
@@ -33,6 +36,14 @@ constexpr std::int32_t kSummaryHelpTopic = 411;
 constexpr std::int32_t kAcrossRatesHelpTopic = 412;
 constexpr std::int32_t kYearsHelpTopic = 413;
 
+// The rectangles (in the desktop's coordinates) of the main window's fields, panels and
+// buttons shown in it, which the details window is placed to leave in view.
+std::vector<QRect> OwnerControls(const QWidget& owner);
+
+// A later opening comes back where the user left the last one during this run; after this
+// it opens as the first one did.
+void ForgetWhereItWasLeft();
+
 class DetailsWindow final : public QDialog {
     Q_OBJECT
 public:
@@ -54,6 +65,7 @@ public:
     std::int32_t HelpTopic() const;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -75,6 +87,14 @@ private:
     void ShowButtons();
     void FitToContent();
     void PlaceBesideOwner();
+    // The frame's margins (the main window's until this one's are known), the available
+    // area of the screen the window is on, and the room for its inside there.
+    QMargins FrameMargins() const;
+    QRect AvailableArea() const;
+    QSize RoomOnScreen() const;
+    double PixelRatio() const;
+    // Within the screen's available area after its size may have changed.
+    void KeepOnScreen();
 
     // The table of the page in view, its title line and its rows as selected.
     QTableView* CurrentTable() const;
