@@ -20,7 +20,7 @@
 #include "SnapshotFixtures.h"
 #include "WidgetTestEnvironment.h"
 #include "details/window/CsvFile.h"
-#include "details/window/DetailsText.h"
+#include "details/text/DetailsText.h"
 #include "details/window/DetailsWindow.h"
 
 using details::CsvConvention;

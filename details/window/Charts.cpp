@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "details/window/DetailsText.h"
+#include "details/text/DetailsText.h"
 
 namespace details {
 
@@ -77,6 +77,56 @@ QColor MeaningColor(ChartMeaning meaning, const QColor& background)
         color = QColor::fromHslF(Hue(meaning) / 360.0, 0.8, lightness);
     }
     return color;
+}
+
+std::optional<ChartDrawing> AcrossRatesChart(const analysis::Analysis& analysis, const analysis::AnalysisInputs& inputs,
+                                             const RegionalSettings& settings)
+{
+    ChartDrawing drawing{{{ChartMeaning::Ordinary, QStringLiteral("Ordinary IRA"), {}},
+                          {ChartMeaning::Roth, QStringLiteral("Roth IRA"), {}}},
+                         {},
+                         {0, analysis::kAcrossRatesMaxPercent, QStringLiteral("%d %%"),
+                          QStringLiteral("Federal income tax rate at retirement")}};
+    for (const analysis::RatePoint& point : analysis.AcrossRates) {
+        drawing.Lines[0].Points.emplace_back(point.FederalRetPercent, point.Ordinary);
+        drawing.Lines[1].Points.emplace_back(point.FederalRetPercent, point.Roth);
+    }
+    // The marks stand at the rate in percent, as the axis counts; the figures are fractions.
+    const analysis::BreakEven& be = analysis.Treatments[0].BreakEven;
+    if (be.Kind == analysis::BreakEvenKind::Within)
+        drawing.Marks.push_back({ChartMeaning::BreakEven,
+                                 QStringLiteral("Break-even (%1)").arg(PercentText(be.Federal, settings)),
+                                 be.Federal * 100.0});
+    const double entered = inputs.Comparison.FedIncomeRet;
+    drawing.Marks.push_back({ChartMeaning::YourRate,
+                             QStringLiteral("Your rate (%1)").arg(PercentText(entered, settings)), entered * 100.0});
+    return drawing;
+}
+
+std::optional<ChartDrawing> YearsChart(const analysis::Analysis& analysis, const analysis::AnalysisInputs&,
+                                       const RegionalSettings&)
+{
+    if (analysis.Years.empty())
+        return std::nullopt;
+    ChartDrawing drawing{{{ChartMeaning::Ordinary, QStringLiteral("Ordinary IRA"), {}},
+                          {ChartMeaning::Roth, QStringLiteral("Roth IRA"), {}}},
+                         {},
+                         {}};
+    for (const analysis::YearRow& year : analysis.Years) {
+        drawing.Lines[0].Points.emplace_back(year.Age, year.OrdinaryComparable);
+        drawing.Lines[1].Points.emplace_back(year.Age, year.RothTotal);
+    }
+    if (analysis.RothAheadFromAge)
+        drawing.Marks.push_back({ChartMeaning::RothAhead,
+                                 QStringLiteral("Roth IRA ahead from %1").arg(*analysis.RothAheadFromAge),
+                                 static_cast<double>(*analysis.RothAheadFromAge)});
+    // A single year: a year either side, so that the axis has a width.
+    const analysis::YearRow& first = analysis.Years.front();
+    const analysis::YearRow& last = analysis.Years.back();
+    const bool oneYear = first.Age == last.Age;
+    drawing.X = {oneYear ? first.Age - 1.0 : first.Age, oneYear ? last.Age + 1.0 : last.Age, QStringLiteral("%d"),
+                 QStringLiteral("Retirement age")};
+    return drawing;
 }
 
 FigureChart::FigureChart(QWidget* parent, const QString& objectName, const QString& accessibleName)

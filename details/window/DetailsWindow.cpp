@@ -31,8 +31,8 @@
 
 #include "details/window/Charts.h"
 #include "details/window/CsvFile.h"
-#include "details/window/DetailsText.h"
-#include "details/window/Placement.h"
+#include "details/text/DetailsText.h"
+#include "details/text/Placement.h"
 
 namespace details {
 
@@ -196,6 +196,56 @@ public:
     }
 };
 
+// What each page holds, in the order of the tabs (DetailsPage): whatever differs from one
+// page to another is read from here.
+struct PageDescription {
+    const char* ObjectName;  // its scrolling area's
+    const char* Title;       // its tab's, with its mnemonic
+    std::int32_t HelpTopic;  // what F1 and Help show while it is in view
+    // Its table: the view's object name, what a screen reader hears of it, and how Copy's and
+    // Save's names speak of it ("Copy the table across rates").
+    const char* TableName;
+    const char* TableAccessibleName;
+    const char* TableWhat;
+    // Save as CSV…'s suggested file name; none: the page has no file of its own and no Save.
+    const char* CsvFileName;
+    // A page of figures (none of these on the Summary): its figures as a table, its chart
+    // and the chart's description, the note above the chart, and the object names of its
+    // stack (the figures or the sentence that there are none), of that sentence and of the
+    // chart.
+    FigureTable (*Figures)(const analysis::Analysis&);
+    std::optional<ChartDrawing> (*Chart)(const analysis::Analysis&, const analysis::AnalysisInputs&,
+                                         const RegionalSettings&);
+    QString (*ChartDescription)(const analysis::Analysis&, const RegionalSettings&);
+    QString (*Note)(const analysis::Analysis&, const analysis::AnalysisInputs&, const RegionalSettings&);
+    const char* StackName;
+    const char* NothingName;
+    const char* NoteName;
+    const char* ChartName;
+    const char* ChartAccessibleName;
+};
+
+constexpr std::array<PageDescription, kPageCount> kPages{{
+    {"summaryPage", "&Summary", kSummaryHelpTopic, "treatments",
+     "The ordinary IRA under three ways of investing its tax saving", "the table of the three treatments", nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"acrossRatesPage", "&Across Retirement Rates", kAcrossRatesHelpTopic, "ratesTable",
+     "Comparable values across federal rates at retirement", "the table across rates", "comparison-across-rates.csv",
+     &AcrossRatesFigures, &AcrossRatesChart, &RatesChartDescription, &RatesNoteText, "ratesPages", "ratesNothing",
+     "ratesNote", "ratesChart", "Chart of the comparable values across federal rates at retirement"},
+    {"yearsPage", "&Year by Year", kYearsHelpTopic, "yearsTable", "The comparison year by year",
+     "the table year by year", "comparison-year-by-year.csv", &YearsFigures, &YearsChart, &YearsChartDescription,
+     nullptr, "yearsPages", "yearsNothing", nullptr, "yearsChart", "Chart of the comparable values year by year"},
+}};
+
+const PageDescription& Describe(DetailsPage page)
+{
+    return kPages[static_cast<std::size_t>(page)];
+}
+
+constexpr std::array<DetailsPage, kPageCount> kAllPages{DetailsPage::Summary, DetailsPage::AcrossRates,
+                                                        DetailsPage::Years};
+
 QLabel* Heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -227,9 +277,11 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host) : QDialog(
     layout->addWidget(BuildInputs());
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_tabs->addTab(Page(BuildSummary(), "summaryPage"), QStringLiteral("&Summary"));
-    m_tabs->addTab(Page(BuildAcrossRates(), "acrossRatesPage"), QStringLiteral("&Across Retirement Rates"));
-    m_tabs->addTab(Page(BuildYears(), "yearsPage"), QStringLiteral("&Year by Year"));
+    for (const DetailsPage page : kAllPages) {
+        Parts(page).Model = &m_models[static_cast<std::size_t>(page)];
+        QWidget* content = page == DetailsPage::Summary ? BuildSummary() : BuildFigures(page);
+        m_tabs->addTab(Page(content, Describe(page).ObjectName), QString::fromUtf8(Describe(page).Title));
+    }
     layout->addWidget(m_tabs, 1);
 
     // The buttons stay outside every scrolling area: Copy and Save as CSV… act on the table
@@ -254,10 +306,8 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host) : QDialog(
 
     connect(m_copy, &QPushButton::clicked, this, [this] { Guarded([this] { CopyTable(CurrentTable(), false); }); });
     connect(m_save, &QPushButton::clicked, this, [this] {
-        if (m_tabs->currentIndex() == 1)
-            SaveTable(m_acrossRates, QStringLiteral("comparison-across-rates.csv"));
-        else if (m_tabs->currentIndex() == 2)
-            SaveTable(m_years, QStringLiteral("comparison-year-by-year.csv"));
+        if (const char* fileName = Describe(CurrentPage()).CsvFileName)
+            SaveTable(Parts(CurrentPage()).Figures, QString::fromUtf8(fileName));
     });
     const auto showHelp = [this] {
         Guarded([this] {
@@ -382,13 +432,13 @@ QWidget* DetailsWindow::BuildSummary()
     figures->addWidget(m_breakEven);
     m_rothAhead = new Sentence(m_comparison, "rothAhead");
     figures->addWidget(m_rothAhead);
-    auto* treatments = new FigureView(m_comparison, "treatments",
-                                      QStringLiteral("The ordinary IRA under three ways of investing its tax saving"),
-                                      &m_treatmentsModel);
+    const PageDescription& summary = Describe(DetailsPage::Summary);
+    auto* treatments = new FigureView(m_comparison, summary.TableName, QString::fromUtf8(summary.TableAccessibleName),
+                                      Parts(DetailsPage::Summary).Model);
     treatments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     treatments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     treatments->OnCopy = [this, treatments] { Guarded([this, treatments] { CopyTable(treatments, true); }); };
-    m_treatmentTable = treatments;
+    Parts(DetailsPage::Summary).Table = treatments;
     figures->addWidget(treatments);
     auto* explanations = new Sentence(m_comparison, "treatmentExplanations");
     const std::array<QString, 3> texts = TreatmentExplanations();
@@ -401,47 +451,31 @@ QWidget* DetailsWindow::BuildSummary()
     return page;
 }
 
-QWidget* DetailsWindow::BuildAcrossRates()
+QWidget* DetailsWindow::BuildFigures(DetailsPage which)
 {
-    m_ratesPages = new QStackedWidget;
-    m_ratesPages->setObjectName(QStringLiteral("ratesPages"));
+    const PageDescription& description = Describe(which);
+    PageParts& parts = Parts(which);
+    parts.Stack = new QStackedWidget;
+    parts.Stack->setObjectName(QLatin1String(description.StackName));
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    m_ratesNote = new Sentence(page, "ratesNote");
-    layout->addWidget(m_ratesNote);
-    m_ratesChart = new FigureChart(page, QStringLiteral("ratesChart"),
-                                   QStringLiteral("Chart of the comparable values across federal rates at retirement"));
-    layout->addWidget(m_ratesChart, 3);
-    auto* table = new FigureView(page, "ratesTable",
-                                 QStringLiteral("Comparable values across federal rates at retirement"), &m_ratesModel);
+    if (description.NoteName) {
+        parts.Note = new Sentence(page, description.NoteName);
+        layout->addWidget(parts.Note);
+    }
+    parts.Chart =
+        new FigureChart(page, QLatin1String(description.ChartName), QString::fromUtf8(description.ChartAccessibleName));
+    layout->addWidget(parts.Chart, 3);
+    auto* table =
+        new FigureView(page, description.TableName, QString::fromUtf8(description.TableAccessibleName), parts.Model);
     table->setMinimumHeight(table->HeightFor(4));
     table->OnCopy = [this, table] { Guarded([this, table] { CopyTable(table, true); }); };
-    m_ratesTable = table;
+    parts.Table = table;
     layout->addWidget(table, 2);
-    m_ratesPages->addWidget(page);
-    m_ratesNothing = new Sentence(nullptr, "ratesNothing");
-    m_ratesPages->addWidget(m_ratesNothing);
-    return m_ratesPages;
-}
-
-QWidget* DetailsWindow::BuildYears()
-{
-    m_yearsPages = new QStackedWidget;
-    m_yearsPages->setObjectName(QStringLiteral("yearsPages"));
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    m_yearsChart = new FigureChart(page, QStringLiteral("yearsChart"),
-                                   QStringLiteral("Chart of the comparable values year by year"));
-    layout->addWidget(m_yearsChart, 3);
-    auto* table = new FigureView(page, "yearsTable", QStringLiteral("The comparison year by year"), &m_yearsModel);
-    table->setMinimumHeight(table->HeightFor(4));
-    table->OnCopy = [this, table] { Guarded([this, table] { CopyTable(table, true); }); };
-    m_yearsTable = table;
-    layout->addWidget(table, 2);
-    m_yearsPages->addWidget(page);
-    m_yearsNothing = new Sentence(nullptr, "yearsNothing");
-    m_yearsPages->addWidget(m_yearsNothing);
-    return m_yearsPages;
+    parts.Stack->addWidget(page);
+    parts.Nothing = new Sentence(nullptr, description.NothingName);
+    parts.Stack->addWidget(parts.Nothing);
+    return parts.Stack;
 }
 
 void DetailsWindow::ShowSnapshot(const DetailsSnapshot& snapshot)
@@ -467,25 +501,29 @@ void DetailsWindow::Analyse()
 {
     m_analysis = analysis::Analyse(m_snapshot.Inputs, m_mode);
     ShowSummary();
-    ShowAcrossRates();
-    ShowYears();
-    m_ratesChart->setAccessibleDescription(RatesChartDescription(m_analysis, m_snapshot.Settings));
-    m_yearsChart->setAccessibleDescription(YearsChartDescription(m_analysis, m_snapshot.Settings));
-    m_chartDrawn = {false, false};
+    for (const DetailsPage page : kAllPages)
+        if (Describe(page).Figures)
+            ShowFigures(page);
+    for (const DetailsPage page : kAllPages)
+        if (Describe(page).ChartDescription)
+            Parts(page).Chart->setAccessibleDescription(
+                Describe(page).ChartDescription(m_analysis, m_snapshot.Settings));
+    for (PageParts& parts : m_pages)
+        parts.ChartDrawn = false;
     DrawCharts();
     ShowButtons();
 }
 
+DetailsPage DetailsWindow::CurrentPage() const
+{
+    const int index = m_tabs->currentIndex();
+    return index >= 0 && index < static_cast<int>(kPageCount) ? kAllPages[static_cast<std::size_t>(index)]
+                                                              : DetailsPage::Summary;
+}
+
 std::int32_t DetailsWindow::HelpTopic() const
 {
-    switch (m_tabs->currentIndex()) {
-    case 1:
-        return kAcrossRatesHelpTopic;
-    case 2:
-        return kYearsHelpTopic;
-    default:
-        return kSummaryHelpTopic;
-    }
+    return Describe(CurrentPage()).HelpTopic;
 }
 
 void DetailsWindow::ShowInputs()
@@ -508,117 +546,63 @@ void DetailsWindow::ShowSummary()
     m_contributions->setText(KeepNumbersWithUnits(ContributionsText(m_analysis, inputs, settings)));
     m_contributions->setVisible(nothing.isEmpty());
     m_comparison->setVisible(nothing.isEmpty());
-    m_treatmentsModel.SetTable(TreatmentsShown(m_analysis, settings));
+    FigureModel& treatments = *Parts(DetailsPage::Summary).Model;
+    treatments.SetTable(TreatmentsShown(m_analysis, settings));
     if (!nothing.isEmpty())
         return;
     m_verdict->setText(KeepNumbersWithUnits(VerdictText(m_analysis, settings)));
     m_breakEven->setText(KeepNumbersWithUnits(BreakEvenText(m_analysis, inputs, settings)));
     m_rothAhead->setText(RothAheadText(m_analysis, inputs));
     m_lowest->setText(KeepNumbersWithUnits(LowestTreatmentText(m_analysis, settings)));
-    auto* view = static_cast<FigureView*>(m_treatmentTable);
-    view->setFixedHeight(view->HeightFor(m_treatmentsModel.rowCount()));
+    auto* view = static_cast<FigureView*>(Parts(DetailsPage::Summary).Table);
+    view->setFixedHeight(view->HeightFor(treatments.rowCount()));
 }
 
-void DetailsWindow::ShowAcrossRates()
+void DetailsWindow::ShowFigures(DetailsPage page)
 {
+    const PageDescription& description = Describe(page);
+    PageParts& parts = Parts(page);
     const RegionalSettings& settings = m_snapshot.Settings;
-    m_acrossRates = AcrossRatesFigures(m_analysis);
-    m_ratesModel.SetTable(ShownFigures(m_acrossRates, settings));
-    m_ratesNote->setText(KeepNumbersWithUnits(RatesNoteText(m_analysis, m_snapshot.Inputs, settings)));
+    parts.Figures = description.Figures(m_analysis);
+    parts.Model->SetTable(ShownFigures(parts.Figures, settings));
+    if (parts.Note)
+        parts.Note->setText(KeepNumbersWithUnits(description.Note(m_analysis, m_snapshot.Inputs, settings)));
     const QString nothing = NothingToCompareText(m_analysis, m_snapshot.Inputs, settings);
-    m_ratesNothing->setText(nothing);
-    m_ratesPages->setCurrentIndex(nothing.isEmpty() ? 0 : 1);
-}
-
-void DetailsWindow::ShowYears()
-{
-    const RegionalSettings& settings = m_snapshot.Settings;
-    m_years = YearsFigures(m_analysis);
-    m_yearsModel.SetTable(ShownFigures(m_years, settings));
-    const QString nothing = NothingToCompareText(m_analysis, m_snapshot.Inputs, settings);
-    m_yearsNothing->setText(nothing);
-    m_yearsPages->setCurrentIndex(nothing.isEmpty() ? 0 : 1);
+    parts.Nothing->setText(nothing);
+    parts.Stack->setCurrentIndex(nothing.isEmpty() ? 0 : 1);
 }
 
 void DetailsWindow::DrawCharts()
 {
     // Only the chart in view is drawn; the other follows when its page is shown.
-    const int page = m_tabs->currentIndex();
-    if (!m_hasSnapshot || page == 0 || m_chartDrawn[static_cast<std::size_t>(page - 1)])
+    const PageDescription& description = Describe(CurrentPage());
+    PageParts& parts = Parts(CurrentPage());
+    if (!m_hasSnapshot || !description.Chart || parts.ChartDrawn)
         return;
-    m_chartDrawn[static_cast<std::size_t>(page - 1)] = true;
-    const RegionalSettings& settings = m_snapshot.Settings;
+    parts.ChartDrawn = true;
     if (m_analysis.Nothing != NothingToCompare::No) {
-        (page == 1 ? m_ratesChart : m_yearsChart)->Clear();
+        parts.Chart->Clear();
         return;
     }
-    if (page == 1) {
-        std::vector<ChartLine> lines{{ChartMeaning::Ordinary, QStringLiteral("Ordinary IRA"), {}},
-                                     {ChartMeaning::Roth, QStringLiteral("Roth IRA"), {}}};
-        for (const analysis::RatePoint& point : m_analysis.AcrossRates) {
-            lines[0].Points.emplace_back(point.FederalRetPercent, point.Ordinary);
-            lines[1].Points.emplace_back(point.FederalRetPercent, point.Roth);
-        }
-        std::vector<ChartMark> marks;
-        const analysis::BreakEven& be = m_analysis.Treatments[0].BreakEven;
-        if (be.Kind == BreakEvenKind::Within)
-            marks.push_back({ChartMeaning::BreakEven,
-                             QStringLiteral("Break-even (%1)").arg(PercentText(be.Federal, settings)),
-                             be.Federal * 100.0});
-        const double entered = m_snapshot.Inputs.Comparison.FedIncomeRet;
-        marks.push_back({ChartMeaning::YourRate, QStringLiteral("Your rate (%1)").arg(PercentText(entered, settings)),
-                         entered * 100.0});
-        m_ratesChart->Draw(lines, marks,
-                           {0, analysis::kAcrossRatesMaxPercent, QStringLiteral("%d %%"),
-                            QStringLiteral("Federal income tax rate at retirement")},
-                           settings, palette());
-    }
-    if (page == 2 && !m_analysis.Years.empty()) {
-        std::vector<ChartLine> lines{{ChartMeaning::Ordinary, QStringLiteral("Ordinary IRA"), {}},
-                                     {ChartMeaning::Roth, QStringLiteral("Roth IRA"), {}}};
-        for (const analysis::YearRow& year : m_analysis.Years) {
-            lines[0].Points.emplace_back(year.Age, year.OrdinaryComparable);
-            lines[1].Points.emplace_back(year.Age, year.RothTotal);
-        }
-        std::vector<ChartMark> marks;
-        if (m_analysis.RothAheadFromAge)
-            marks.push_back({ChartMeaning::RothAhead,
-                             QStringLiteral("Roth IRA ahead from %1").arg(*m_analysis.RothAheadFromAge),
-                             static_cast<double>(*m_analysis.RothAheadFromAge)});
-        const analysis::YearRow& first = m_analysis.Years.front();
-        const analysis::YearRow& last = m_analysis.Years.back();
-        const bool oneYear = first.Age == last.Age;
-        m_yearsChart->Draw(lines, marks,
-                           {oneYear ? first.Age - 1.0 : first.Age, oneYear ? last.Age + 1.0 : last.Age,
-                            QStringLiteral("%d"), QStringLiteral("Retirement age")},
-                           settings, palette());
-    }
+    if (const std::optional<ChartDrawing> drawing =
+            description.Chart(m_analysis, m_snapshot.Inputs, m_snapshot.Settings))
+        parts.Chart->Draw(*drawing, m_snapshot.Settings, palette());
 }
 
 void DetailsWindow::ShowButtons()
 {
-    const int page = m_tabs->currentIndex();
+    const PageDescription& page = Describe(CurrentPage());
     const bool figures = m_analysis.Nothing == NothingToCompare::No && m_hasSnapshot;
-    static const char* const kWhat[3] = {"the table of the three treatments", "the table across rates",
-                                         "the table year by year"};
-    m_copy->setAccessibleName(QStringLiteral("Copy %1").arg(QLatin1String(kWhat[page])));
-    m_save->setAccessibleName(QStringLiteral("Save %1 as CSV").arg(QLatin1String(kWhat[page])));
+    m_copy->setAccessibleName(QStringLiteral("Copy %1").arg(QLatin1String(page.TableWhat)));
+    m_save->setAccessibleName(QStringLiteral("Save %1 as CSV").arg(QLatin1String(page.TableWhat)));
     m_copy->setEnabled(figures);
-    // The Summary's table has no file of its own.
-    m_save->setVisible(page != 0);
+    m_save->setVisible(page.CsvFileName != nullptr);
     m_save->setEnabled(figures);
 }
 
 QTableView* DetailsWindow::CurrentTable() const
 {
-    switch (m_tabs->currentIndex()) {
-    case 1:
-        return m_ratesTable;
-    case 2:
-        return m_yearsTable;
-    default:
-        return m_treatmentTable;
-    }
+    return Parts(CurrentPage()).Table;
 }
 
 void DetailsWindow::CopyTable(QTableView* view, bool selectedRowsOnly)
@@ -819,7 +803,8 @@ void DetailsWindow::changeEvent(QEvent* event)
     // The charts take their colours from the palette; the window hears of a new one before
     // its children do.
     if (event->type() == QEvent::PaletteChange && m_hasSnapshot) {
-        m_chartDrawn = {false, false};
+        for (PageParts& parts : m_pages)
+            parts.ChartDrawn = false;
         DrawCharts();
     }
 }

@@ -8,8 +8,10 @@
 #include <QChartView>
 #include <QColor>
 #include <QPointF>
+#include <optional>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "money/RegionalSettings.h"
 
 class QCategoryAxis;
@@ -43,6 +45,22 @@ struct ChartAxis {
     QString Title;
 };
 
+// What a chart shows: its lines, its marks and its x axis.
+struct ChartDrawing {
+    std::vector<ChartLine> Lines;
+    std::vector<ChartMark> Marks;
+    ChartAxis X;
+};
+
+// The rates chart: the two comparable values across the federal rate at retirement (in
+// percent, as its axis), the break-even where it lies inside the chart and the rate entered.
+std::optional<ChartDrawing> AcrossRatesChart(const analysis::Analysis& analysis, const analysis::AnalysisInputs& inputs,
+                                             const RegionalSettings& settings);
+// The years chart: the two comparable values by retirement age and the age from which the
+// Roth IRA leads; nothing without a year.
+std::optional<ChartDrawing> YearsChart(const analysis::Analysis& analysis, const analysis::AnalysisInputs& inputs,
+                                       const RegionalSettings& settings);
+
 class FigureChart final : public QChartView {
     Q_OBJECT
 public:
@@ -52,6 +70,10 @@ public:
     // Clear takes every line and mark away.
     void Draw(const std::vector<ChartLine>& lines, const std::vector<ChartMark>& marks, const ChartAxis& x,
               const RegionalSettings& settings, const QPalette& palette);
+    void Draw(const ChartDrawing& drawing, const RegionalSettings& settings, const QPalette& palette)
+    {
+        Draw(drawing.Lines, drawing.Marks, drawing.X, settings, palette);
+    }
     void Clear();
 
     // The height that the labels, the titles and the legend need at the current font, with

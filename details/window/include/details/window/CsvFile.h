@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "details/window/FigureText.h"
+#include "details/text/FigureText.h"
 
 namespace details {
 

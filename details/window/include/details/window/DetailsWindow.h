@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "details/window/FigureModel.h"
-#include "details/window/FigureText.h"
+#include "details/text/FigureText.h"
 #include "analysis/Analysis.h"
 #include "details/api/DetailsModule.h"
 
@@ -44,6 +44,11 @@ std::vector<QRect> OwnerControls(const QWidget& owner);
 // it opens as the first one did.
 void ForgetWhereItWasLeft();
 
+// The window's pages, in the order of their tabs; what each holds is described once, in
+// DetailsWindow.cpp's kPages.
+enum class DetailsPage { Summary, AcrossRates, Years };
+constexpr std::size_t kPageCount = 3;
+
 class DetailsWindow final : public QDialog {
     Q_OBJECT
 public:
@@ -55,8 +60,8 @@ public:
     analysis::Contributions Contributions() const { return m_mode; }
 
     // The two tables as Save as CSV… gives them.
-    const FigureTable& AcrossRatesTable() const { return m_acrossRates; }
-    const FigureTable& YearsTable() const { return m_years; }
+    const FigureTable& AcrossRatesTable() const { return Parts(DetailsPage::AcrossRates).Figures; }
+    const FigureTable& YearsTable() const { return Parts(DetailsPage::Years).Figures; }
     // Sized for a screen whose room for the window (inside its frame) is this: as narrow
     // as the figures allow, as tall as every page needs to show whole, never larger.
     void FitInto(QSize room);
@@ -71,18 +76,34 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The widgets and figures of one page, as its builder made them.
+    struct PageParts {
+        QTableView* Table = nullptr;  // what Copy acts on
+        FigureModel* Model = nullptr;
+        // A page of figures only (none on the Summary):
+        QStackedWidget* Stack = nullptr;  // its figures, or the sentence that there are none
+        QLabel* Nothing = nullptr;
+        QLabel* Note = nullptr;  // above the chart, where the page has one
+        FigureChart* Chart = nullptr;
+        bool ChartDrawn = false;  // the chart shows m_analysis
+        FigureTable Figures;      // what Save as CSV... writes
+    };
+    PageParts& Parts(DetailsPage page) { return m_pages[static_cast<std::size_t>(page)]; }
+    const PageParts& Parts(DetailsPage page) const { return m_pages[static_cast<std::size_t>(page)]; }
+    DetailsPage CurrentPage() const;
+
     QWidget* BuildChoice();
     QWidget* BuildInputs();
     QWidget* BuildSummary();
-    QWidget* BuildAcrossRates();
-    QWidget* BuildYears();
+    // A page of figures: its note, its chart over its table, or the sentence that there is
+    // nothing to compare.
+    QWidget* BuildFigures(DetailsPage page);
     QScrollArea* Page(QWidget* content, const char* objectName);
 
     void Analyse();
     void ShowInputs();
     void ShowSummary();
-    void ShowAcrossRates();
-    void ShowYears();
+    void ShowFigures(DetailsPage page);
     void DrawCharts();
     void ShowButtons();
     void FitToContent();
@@ -111,12 +132,8 @@ private:
     bool m_placed = false;  // placed and given the keyboard at its first showing
     analysis::Contributions m_mode = analysis::Contributions::Once;
     analysis::Analysis m_analysis;
-    std::array<bool, 2> m_chartDrawn{};  // the rates chart and the years chart show m_analysis
-    FigureTable m_acrossRates;
-    FigureTable m_years;
-    FigureModel m_treatmentsModel;
-    FigureModel m_ratesModel;
-    FigureModel m_yearsModel;
+    std::array<FigureModel, kPageCount> m_models;
+    std::array<PageParts, kPageCount> m_pages;
 
     std::array<QRadioButton*, 2> m_choice{};
     std::array<QLabel*, 13> m_inputValues{};
@@ -127,17 +144,7 @@ private:
     QLabel* m_verdict = nullptr;
     QLabel* m_breakEven = nullptr;
     QLabel* m_rothAhead = nullptr;
-    QTableView* m_treatmentTable = nullptr;
     QLabel* m_lowest = nullptr;
-    QStackedWidget* m_ratesPages = nullptr;
-    QLabel* m_ratesNote = nullptr;
-    QLabel* m_ratesNothing = nullptr;
-    FigureChart* m_ratesChart = nullptr;
-    QTableView* m_ratesTable = nullptr;
-    QStackedWidget* m_yearsPages = nullptr;
-    QLabel* m_yearsNothing = nullptr;
-    FigureChart* m_yearsChart = nullptr;
-    QTableView* m_yearsTable = nullptr;
     QPushButton* m_copy = nullptr;
     QPushButton* m_save = nullptr;
 };

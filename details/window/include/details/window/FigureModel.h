@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-#include "details/window/DetailsText.h"
+#include "details/text/DetailsText.h"
 
 namespace details {
 

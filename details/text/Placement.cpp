@@ -1,4 +1,4 @@
-#include "details/window/Placement.h"
+#include "details/text/Placement.h"
 
 #include <algorithm>
 #include <cmath>

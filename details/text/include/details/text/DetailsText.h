@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "details/window/FigureText.h"
+#include "details/text/FigureText.h"
 #include "analysis/Analysis.h"
 #include "details/api/DetailsSnapshot.h"
 

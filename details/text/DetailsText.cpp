@@ -1,4 +1,4 @@
-#include "details/window/DetailsText.h"
+#include "details/text/DetailsText.h"
 
 #include <algorithm>
 #include <cmath>

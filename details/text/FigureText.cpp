@@ -1,4 +1,4 @@
-#include "details/window/FigureText.h"
+#include "details/text/FigureText.h"
 
 #include <charconv>
 #include <cmath>
