@@ -157,7 +157,9 @@ class DetailsTest(ProgramTest):
         window = self.details_window()
         if window is None:
             return []
-        return [node.name for node in descendants(window) if node.getRole() == pyatspi.ROLE_LABEL and node.name]
+        # Read without the marks that isolate each figure for right-to-left text.
+        return [node.name.replace("\u2068", "").replace("\u2069", "")
+                for node in descendants(window) if node.getRole() == pyatspi.ROLE_LABEL and node.name]
 
     def assertDetailsShow(self, text):
         wait_until(lambda: any(text in t for t in self.details_texts()),
@@ -298,7 +300,8 @@ class Placement(ProgramTest):
                           if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and n.name == "The same amount every year")
         click(every_year)
         wait_until(lambda: state(every_year, pyatspi.STATE_CHECKED), "the choice of every year")
-        labels = lambda: [n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+        labels = lambda: [n.name.replace("\u2068", "").replace("\u2069", "")
+                          for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
         wait_until(lambda: any("$178,121.43 (16.93\u00a0%)" in t for t in labels()), "the verdict of every year")
         self.assertTrue(any("from a retirement age of 45 on" in t for t in labels()), labels())
 
@@ -321,7 +324,8 @@ class Placement(ProgramTest):
         before = p.result("Comparable Value", "Ordinary IRA")
         click(p.button("Compute"))
         wait_until(lambda: p.result("Comparable Value", "Ordinary IRA") != before, "the results of the Compute")
-        labels = lambda: [n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+        labels = lambda: [n.name.replace("\u2068", "").replace("\u2069", "")
+                          for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
         wait_until(lambda: any("$2,000,000.00" in t for t in labels()), "the details of $2,000,000")
         wait_until(lambda: extents(window)[2] > first[2], "the details window to widen from %r" % (first,))
         width, height = screen_size()

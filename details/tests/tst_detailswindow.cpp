@@ -3,6 +3,7 @@
 // charts' labels and colours; what a screen reader and the keyboard get; Copy; F1 on each
 // page. (The texts themselves and the placement: tst_detailstext; saving: tst_csvfile.)
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextLayout>
 #include <QtTest>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
@@ -55,11 +57,15 @@ bool RecordHelp(std::int32_t context)
 // A label's text with the no-break spaces that keep a number with its per cent sign read as
 // plain ones, so that the expected sentences below read as written (the no-break spaces have
 // a test of their own).
+QString Readable(QString text)
+{
+    return text.replace(QChar(0x00a0), u' ').remove(QChar(0x2068)).remove(QChar(0x2069));
+}
+
 QString LabelText(const QWidget& window, const char* name)
 {
     auto* label = window.findChild<QLabel*>(QLatin1String(name));
-    return label ? label->text().replace(QChar(0x00a0), u' ')
-                 : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+    return label ? Readable(label->text()) : QStringLiteral("<no label %1>").arg(QLatin1String(name));
 }
 
 bool Shown(const QWidget& window, const char* name)
@@ -272,7 +278,7 @@ private slots:
             }
             for (const auto& [name, text] : shown.Sentences)
                 QVERIFY2(
-                    LabelText(window, name.c_str()) == QString(text).replace(QChar(0xa0), u' '),
+                    LabelText(window, name.c_str()) == Readable(text),
                     qPrintable(QString::fromStdString(name) + QStringLiteral(": ") + LabelText(window, name.c_str())));
             for (const auto& [name, table] : shown.Tables) {
                 const QAbstractItemModel* model = Table(window, name.c_str())->model();
@@ -288,9 +294,8 @@ private slots:
         // The choice carries over to the next snapshot.
         window.findChild<QRadioButton*>(QStringLiteral("everyYear"))->click();
         window.ShowSnapshot(snapshot);
-        QCOMPARE(LabelText(window, "verdict"), fixtures::TextsOf(snapshot, analysis::Contributions::EveryYear)
-                                                   .Sentences.at("verdict")
-                                                   .replace(QChar(0xa0), u' '));
+        QCOMPARE(LabelText(window, "verdict"),
+                 Readable(fixtures::TextsOf(snapshot, analysis::Contributions::EveryYear).Sentences.at("verdict")));
     }
 
     void nothingToCompare_data()
@@ -689,7 +694,22 @@ private slots:
         QCOMPARE(Table(window, "ratesTable")->verticalHeader()->isVisible(), true);
         QCOMPARE(RowHeader(window, "yearsTable", 0), QStringLiteral("36"));
         QCOMPARE(Table(window, "yearsTable")->model()->headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("IRA total"));
+                 QStringLiteral("Total in either account"));
+        // A less plain name is explained to the ear and over the header.
+        QVERIFY(Table(window, "yearsTable")
+                    ->model()
+                    ->headerData(1, Qt::Horizontal, Qt::AccessibleDescriptionRole)
+                    .toString()
+                    .startsWith(QStringLiteral("The income tax the ordinary IRA pays")));
+        QVERIFY(Table(window, "treatments")
+                    ->model()
+                    ->headerData(2, Qt::Horizontal, Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral("Saving spent: The tax saving spent rather than invested")));
+        // What a comparable value is, where the window first speaks of it.
+        QVERIFY(window.findChild<QLabel*>(QStringLiteral("verdict"))
+                    ->accessibleDescription()
+                    .startsWith(QStringLiteral("An account's comparable value is")));
     }
 
     void tabReachesEverySentenceAndNothingInvisible()
@@ -804,6 +824,111 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(copies, 1);
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab change pages wherever the keyboard is: on the choice (where
+    // the window opens), on the tabs after a click, inside a page.
+    // Right to left, in Egyptian and Israeli settings: each figure of a sentence keeps its
+    // order as shaped in a right-to-left paragraph. The per cent sign stays right of its
+    // number, the shekel sign right of the amount it follows; the digits in their order.
+    void figuresKeepTheirOrderRightToLeft_data()
+    {
+        QTest::addColumn<RegionalSettings>("settings");
+        QTest::addColumn<QString>("money");  // the difference, as MoneyText writes it
+        RegionalSettings egypt;
+        egypt.CurrencySymbol = U"\u062c.\u0645.";
+        egypt.CurrencyLayout = 2;  // the sign, a blank, the figure
+        QTest::newRow("ar_EG") << egypt << QString::fromUtf8("\u062c.\u0645. 30,885.77");
+        RegionalSettings israel;
+        israel.CurrencySymbol = U"\u20aa";
+        israel.CurrencyLayout = 3;  // the figure, a blank, the sign
+        QTest::newRow("he_IL") << israel << QString::fromUtf8("30,885.77 \u20aa");
+    }
+
+    void figuresKeepTheirOrderRightToLeft()
+    {
+        QFETCH(RegionalSettings, settings);
+        QFETCH(QString, money);
+        const details::DetailsSnapshot snapshot = fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), settings);
+        const QString sentence = details::KeepNumbersWithUnits(
+            details::VerdictText(analysis::Analyse(snapshot.Inputs, analysis::Contributions::Once), settings));
+        QVERIFY2(sentence.contains(QChar(0x2068) + money + QChar(0x2069)), qPrintable(sentence));
+        QTextLayout layout(sentence, QApplication::font());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(100000);
+        layout.endLayout();
+        // Where the cursor stands before each character of the shaped line (from the second
+        // character of a left-to-right run on, that is where the character starts: the first
+        // one's stands at the run's boundary, which may lie at either end).
+        const auto x = [&](qsizetype index) { return line.cursorToX(static_cast<int>(index)); };
+        const qsizetype percent = sentence.indexOf(QStringLiteral("21.93"));
+        QVERIFY(percent > 0);
+        const qsizetype sign = sentence.indexOf(u'%', percent);
+        for (qsizetype i = percent + 1; i + 1 < percent + 5; ++i)
+            QVERIFY2(x(i) < x(i + 1), qPrintable(QString::number(i)));
+        QVERIFY2(x(percent + 4) < x(sign), qPrintable(QStringLiteral("%1 %2").arg(x(percent + 4)).arg(x(sign))));
+        const qsizetype digits = sentence.indexOf(QStringLiteral("30,885.77"));
+        for (qsizetype i = digits + 1; i + 1 < digits + 9; ++i)
+            QVERIFY2(x(i) < x(i + 1), qPrintable(QString::number(i)));
+        if (settings.CurrencyLayout == 3) {
+            const qsizetype shekel = sentence.indexOf(QChar(0x20aa), digits);
+            QVERIFY2(x(digits + 8) < x(shekel), qPrintable(QStringLiteral("%1 %2").arg(x(digits + 8)).arg(x(shekel))));
+        }
+    }
+
+    void ctrlTabChangesPagesFromAnywhere()
+    {
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabs"));
+        QTRY_VERIFY(qobject_cast<QRadioButton*>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 1);
+        tabs->tabBar()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), tabs->tabBar());
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 0);
+        // Back, as the keyboard sends Ctrl+Shift+Tab.
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tabs->currentIndex(), 2);
+        Table(window, "yearsTable")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Table(window, "yearsTable"));
+        QTest::keyClick(Table(window, "yearsTable"), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tabs->currentIndex(), 1);
+    }
+
+    // A speech-control user reaches a button by saying its label: every button's accessible
+    // name starts with what it shows (less its mnemonic).
+    void accessibleNamesStartWithTheVisibleLabels()
+    {
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int page = 0; page < 3; ++page) {
+            ShowPage(window, page);
+            for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+                if (!button->isVisible() || button->text().isEmpty())
+                    continue;
+                QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(button);
+                QVERIFY(heard);
+                const QString label = QString(button->text()).remove(u'&');
+                QVERIFY2(heard->text(QAccessible::Name).startsWith(label),
+                         qPrintable(heard->text(QAccessible::Name) + QStringLiteral(" / ") + label));
+            }
+        }
+        ShowPage(window, 2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(Button(window, "save"))->text(QAccessible::Description),
+                 QStringLiteral("Saves the table year by year as a CSV file"));
     }
 
     void helpShowsThePageInView()

@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -91,6 +92,9 @@ public:
         setTabKeyNavigation(false);
         setWordWrap(false);
         setCornerButtonEnabled(false);
+        // The corner over the row headers names them ("Age"), as Copy and the file do.
+        if (auto* corner = findChild<QAbstractButton*>())
+            corner->installEventFilter(this);
         horizontalHeader()->setHighlightSections(false);
         horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -114,6 +118,7 @@ public:
     void FitColumns()
     {
         m_fitted = true;
+        FitCorner();
         resizeColumnsToContents();
         const int columns = model()->columnCount();
         if (columns == 0)
@@ -121,6 +126,8 @@ public:
         int used = 0;
         for (int c = 0; c < columns; ++c)
             used += columnWidth(c);
+        if (KeepsItsWidth)
+            setMinimumWidth(used + verticalHeader()->sizeHint().width() + 2 * frameWidth());
         const int spare = viewport()->width() - used;
         if (spare <= 0)
             return;
@@ -129,6 +136,7 @@ public:
     }
 
     std::function<void()> OnCopy;
+    bool KeepsItsWidth = false;  // at least as wide as its columns
 
     // No taller than its minimum by wish: the page gives it what room is left, and the
     // window is sized by what each part needs.
@@ -145,6 +153,35 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* corner = qobject_cast<QAbstractButton*>(watched);
+        if (!corner || event->type() != QEvent::Paint)
+            return QTableView::eventFilter(watched, event);
+        QStyleOptionHeader option;
+        option.initFrom(corner);
+        option.rect = corner->rect();
+        option.text = CornerText();
+        option.textAlignment = Qt::AlignCenter;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.orientation = Qt::Horizontal;
+        QPainter painter(corner);
+        style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+        return true;
+    }
+
+    QString CornerText() const { return TwoLineHeader(static_cast<const FigureModel*>(model())->Table().Corner); }
+
+    void FitCorner()
+    {
+        // The row headers at least as wide as the corner's name.
+        const QString text = CornerText();
+        int width = 0;
+        for (const QString& line : text.split(u'\n'))
+            width = std::max(width, verticalHeader()->fontMetrics().horizontalAdvance(line));
+        verticalHeader()->setMinimumWidth(text.isEmpty() ? 0 : width + 12);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Copy) && OnCopy) {
@@ -207,7 +244,8 @@ struct PageDescription {
     const char* TableName;
     const char* TableAccessibleName;
     const char* TableWhat;
-    // Save as CSV…'s suggested file name; none: the page has no file of its own and no Save.
+    // Save as CSV…'s suggested file name, before the choice of contributions is added to it
+    // (CsvFileName); none: the page has no file of its own and no Save.
     const char* CsvFileName;
     // A page of figures (none of these on the Summary): its figures as a table, its chart
     // and the chart's description, the note above the chart, and the object names of its
@@ -230,12 +268,12 @@ constexpr std::array<PageDescription, kPageCount> kPages{{
      "The ordinary IRA under three ways of investing its tax saving", "the table of the three treatments", nullptr,
      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {"acrossRatesPage", "&Across Retirement Rates", kAcrossRatesHelpTopic, "ratesTable",
-     "Comparable values across federal rates at retirement", "the table across rates", "comparison-across-rates.csv",
+     "Comparable values across federal rates at retirement", "the table across rates", "comparison-across-rates",
      &AcrossRatesFigures, &AcrossRatesChart, &RatesChartDescription, &RatesNoteText, "ratesPages", "ratesNothing",
      "ratesNote", "ratesChart", "Chart of the comparable values across federal rates at retirement"},
     {"yearsPage", "&Year by Year", kYearsHelpTopic, "yearsTable", "The comparison year by year",
-     "the table year by year", "comparison-year-by-year.csv", &YearsFigures, &YearsChart, &YearsChartDescription,
-     nullptr, "yearsPages", "yearsNothing", nullptr, "yearsChart", "Chart of the comparable values year by year"},
+     "the table year by year", "comparison-year-by-year", &YearsFigures, &YearsChart, &YearsChartDescription, nullptr,
+     "yearsPages", "yearsNothing", nullptr, "yearsChart", "Chart of the comparable values year by year"},
 }};
 
 const PageDescription& Describe(DetailsPage page)
@@ -307,7 +345,7 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host) : QDialog(
     connect(m_copy, &QPushButton::clicked, this, [this] { Guarded([this] { CopyTable(CurrentTable(), false); }); });
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (const char* fileName = Describe(CurrentPage()).CsvFileName)
-            SaveTable(Parts(CurrentPage()).Figures, QString::fromUtf8(fileName));
+            SaveTable(Parts(CurrentPage()).Figures, CsvFileName(QString::fromUtf8(fileName), m_mode));
     });
     const auto showHelp = [this] {
         Guarded([this] {
@@ -325,6 +363,18 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host) : QDialog(
     });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, showHelp);
+    // Ctrl+Tab and Ctrl+Shift+Tab change pages wherever the keyboard is in the window (the
+    // tabs themselves handle them only inside a page).
+    const auto turnPage = [this](int step) {
+        m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + m_tabs->count()) % m_tabs->count());
+    };
+    auto* nextPage = new QShortcut(this);
+    nextPage->setKeys(QKeySequence::keyBindings(QKeySequence::NextChild));
+    connect(nextPage, &QShortcut::activated, this, [turnPage] { turnPage(1); });
+    auto* previousPage = new QShortcut(this);
+    previousPage->setKeys(QKeySequence::keyBindings(QKeySequence::PreviousChild)
+                          + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+    connect(previousPage, &QShortcut::activated, this, [turnPage] { turnPage(-1); });
 
     // The main window's commands (Copy Results, Comparison Details…) by their keys from
     // here too.
@@ -427,6 +477,10 @@ QWidget* DetailsWindow::BuildSummary()
     auto* figures = new QVBoxLayout(m_comparison);
     figures->setContentsMargins(0, 0, 0, 0);
     m_verdict = new Sentence(m_comparison, "verdict");
+    // What a comparable value is, where the window first names it: over the sentence and
+    // heard after it (the help says it too), so that every page still fits the screen.
+    m_verdict->setToolTip(ComparableValueExplanation());
+    m_verdict->setAccessibleDescription(ComparableValueExplanation());
     figures->addWidget(m_verdict);
     m_breakEven = new Sentence(m_comparison, "breakEven");
     figures->addWidget(m_breakEven);
@@ -437,6 +491,9 @@ QWidget* DetailsWindow::BuildSummary()
                                       Parts(DetailsPage::Summary).Model);
     treatments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     treatments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Never a column cut off: the table is as wide as its columns, and the page scrolls
+    // where the window is narrower.
+    treatments->KeepsItsWidth = true;
     treatments->OnCopy = [this, treatments] { Guarded([this, treatments] { CopyTable(treatments, true); }); };
     Parts(DetailsPage::Summary).Table = treatments;
     figures->addWidget(treatments);
@@ -461,6 +518,9 @@ QWidget* DetailsWindow::BuildFigures(DetailsPage which)
     auto* layout = new QVBoxLayout(page);
     if (description.NoteName) {
         parts.Note = new Sentence(page, description.NoteName);
+        // Its "side fund" and "comparable values" explained, as on the Summary.
+        parts.Note->setToolTip(ComparableValueExplanation());
+        parts.Note->setAccessibleDescription(ComparableValueExplanation());
         layout->addWidget(parts.Note);
     }
     parts.Chart =
@@ -593,8 +653,11 @@ void DetailsWindow::ShowButtons()
 {
     const PageDescription& page = Describe(CurrentPage());
     const bool figures = m_analysis.Nothing == NothingToCompare::No && m_hasSnapshot;
+    // Each name starts with the button's visible label, so that a user who says the label
+    // reaches it; what it acts on follows, or is its description.
     m_copy->setAccessibleName(QStringLiteral("Copy %1").arg(QLatin1String(page.TableWhat)));
-    m_save->setAccessibleName(QStringLiteral("Save %1 as CSV").arg(QLatin1String(page.TableWhat)));
+    m_save->setAccessibleName(QStringLiteral("Save as CSV\u2026"));
+    m_save->setAccessibleDescription(QStringLiteral("Saves %1 as a CSV file").arg(QLatin1String(page.TableWhat)));
     m_copy->setEnabled(figures);
     m_save->setVisible(page.CsvFileName != nullptr);
     m_save->setEnabled(figures);
