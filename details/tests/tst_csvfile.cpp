@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <linux/capability.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "SettingsFixtures.h"
@@ -30,6 +33,11 @@ const QString Once = QStringLiteral("One contribution");
 
 Q_DECLARE_METATYPE(details::CsvConvention)
 Q_DECLARE_METATYPE(RegionalSettings)
+
+// Where a save is made to fail: the room on the disk, the sync of the written file, the
+// commit that puts it in place.
+enum class Fault { Room, Sync, Commit };
+Q_DECLARE_METATYPE(Fault)
 
 namespace {
 
@@ -83,14 +91,16 @@ QStringList FilesIn(const QString& folder)
 }
 
 // A small table of every kind of figure, with the cases where writing a number can go
-// wrong: rounding at the cents, negatives, a figure that rounds to zero and a huge one.
+// wrong: rounding at the cents, negatives, figures that round to zero from either side and
+// huge ones.
 FigureTable Sample()
 {
     FigureTable table;
     table.Headers = {QStringLiteral("Age"), QStringLiteral("Federal rate at retirement"), QStringLiteral("Roth IRA")};
     table.Kinds = {FigureKind::Count, FigureKind::Percent, FigureKind::Money};
     table.Rows = {
-        {36, 28.0, 2320.0}, {37, 12.345, 1234567.891}, {38, -0.001, -2466.085}, {39, 99.995, 0.005}, {40, 1e15, 1.5e20},
+        {36, 28.0, 2320.0},  {37, 12.345, 1234567.891}, {38, -0.001, -2466.085},
+        {39, 99.995, 0.005}, {40, 1e15, 1.5e20},        {41, -0.004, -0.004},
     };
     return table;
 }
@@ -105,6 +115,75 @@ FigureTable Rows(int count)
         table.Rows.push_back({36.0 + i, 171699.75 + i, 140813.98 + i});
     return table;
 }
+
+QString SystemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A name of this many bytes ending in ".csv".
+QString CsvNameOf(int bytes)
+{
+    return QString(bytes - 4, u'n') + QStringLiteral(".csv");
+}
+
+// While it lives, this thread has no right to write or search past a file's permissions
+// (root's CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH), so that a read-only folder is one for
+// a test run as root as for anyone else. Only the effective rights are lowered, and given
+// back at the end.
+class PermissionsHold {
+public:
+    PermissionsHold()
+    {
+        if (geteuid() != 0) {
+            m_holds = true;
+            return;
+        }
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2];
+        std::memcpy(lowered, m_saved, sizeof lowered);
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_lowered = m_holds = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~PermissionsHold()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionsHold(const PermissionsHold&) = delete;
+    PermissionsHold& operator=(const PermissionsHold&) = delete;
+
+    bool Holds() const { return m_holds; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_holds = false;
+    bool m_lowered = false;
+};
+
+// The folder read-only (r-x for its owner) until the object goes.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder) : m_folder(QFile::encodeName(folder))
+    {
+        m_done = ::chmod(m_folder.constData(), S_IRUSR | S_IXUSR) == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_done)
+            ::chmod(m_folder.constData(), S_IRWXU);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool Done() const { return m_done; }
+
+private:
+    QByteArray m_folder;
+    bool m_done = false;
+};
 
 // A tmpfs of a few pages, mounted over a temporary folder (only root can mount one).
 class SmallFileSystem {
@@ -154,6 +233,8 @@ private slots:
     {
         m_errors.clear();
         details::SetWriteRoomForTests(std::nullopt);
+        details::SetSyncFailureForTests(std::nullopt);
+        details::SetBeforeCommitForTests({});
     }
 
     void csvText_data()
@@ -169,7 +250,8 @@ private slots:
                                                                   "37,12.35,1234567.89\r\n"
                                                                   "38,0.00,-2466.09\r\n"
                                                                   "39,100.00,0.01\r\n"
-                                                                  "40,1e+15,1.5E20\r\n");
+                                                                  "40,1e+15,1.5E20\r\n"
+                                                                  "41,0.00,0.00\r\n");
         QTest::newRow("semicolons and commas, marks, every year")
             << QStringLiteral("DM 2.000,00 every year; ages 35 to 64") << CsvConvention::SemicolonsAndComma
             << fixtures::Deutschmark()
@@ -179,7 +261,8 @@ private slots:
                           "37;12,35;1234567,89\r\n"
                           "38;0,00;-2466,09\r\n"
                           "39;100,00;0,01\r\n"
-                          "40;1e+15;1,5E20\r\n");
+                          "40;1e+15;1,5E20\r\n"
+                          "41;0,00;0,00\r\n");
         RegionalSettings noSymbol = fixtures::UnitedStates();
         noSymbol.CurrencySymbol.clear();
         QTest::newRow("no currency symbol: no unit; no title")
@@ -189,7 +272,8 @@ private slots:
                           "37,12.35,1234567.89\r\n"
                           "38,0.00,-2466.09\r\n"
                           "39,100.00,0.01\r\n"
-                          "40,1e+15,1.5E20\r\n");
+                          "40,1e+15,1.5E20\r\n"
+                          "41,0.00,0.00\r\n");
     }
 
     void csvText()
@@ -201,18 +285,21 @@ private slots:
         QCOMPARE(details::CsvText(Sample(), title, convention, settings), expected);
     }
 
-    // Copy gives the cells as shown, under the same title.
+    // Copy gives the cells as shown, under the same title, except that money keeps every
+    // digit where the table shows a huge figure short.
     void copiedText()
     {
-        QCOMPARE(details::TabSeparated(details::ShownFigures(Sample(), fixtures::Deutschmark()), {},
-                                       QStringLiteral("The same amount every year")),
+        const details::ShownTable shown = details::ShownFigures(Sample(), fixtures::Deutschmark());
+        QCOMPARE(shown.Cells[4], QStringList({QStringLiteral("1E15 %"), QStringLiteral("1,5E20 DM")}));
+        QCOMPARE(details::TabSeparated(shown, {}, QStringLiteral("The same amount every year")),
                  QStringLiteral("The same amount every year\n"
                                 "Age\tFederal rate at retirement\tRoth IRA\n"
                                 "36\t28,00 %\t2.320,00 DM\n"
                                 "37\t12,35 %\t1.234.567,89 DM\n"
                                 "38\t0,00 %\t-2.466,09 DM\n"
                                 "39\t100,00 %\t0,01 DM\n"
-                                "40\t1e+15 %\t1,5E20\n"));
+                                "40\t1E15 %\t1,5E20\n"
+                                "41\t0,00 %\t0,00 DM\n"));
     }
 
     // The C library's number locale of the process never reaches the file: under a
@@ -443,23 +530,31 @@ private slots:
     void failedWrites_data()
     {
         QTest::addColumn<bool>("earlier");
+        QTest::addColumn<Fault>("fault");
         QTest::addColumn<qint64>("room");
+        QTest::addColumn<int>("reason");  // the errno the message names
         const qint64 size =
             details::CsvText(Rows(30), Once, CsvConvention::CommasAndPoint, fixtures::UnitedStates()).size();
         for (const bool earlier : {false, true}) {
             const char* which = earlier ? "earlier file" : "new file";
-            QTest::addRow("%s, no room", which) << earlier << qint64(0);
-            QTest::addRow("%s, room for a few bytes", which) << earlier << qint64(10);
-            QTest::addRow("%s, one byte short", which) << earlier << size - 1;
+            QTest::addRow("%s, no room", which) << earlier << Fault::Room << qint64(0) << ENOSPC;
+            QTest::addRow("%s, room for a few bytes", which) << earlier << Fault::Room << qint64(10) << ENOSPC;
+            QTest::addRow("%s, one byte short", which) << earlier << Fault::Room << size - 1 << ENOSPC;
+            QTest::addRow("%s, the sync to the disk fails", which) << earlier << Fault::Sync << qint64(0) << EIO;
+            // The folder turns read-only after the writing: the file cannot be put in place.
+            QTest::addRow("%s, the commit fails", which) << earlier << Fault::Commit << qint64(0) << EACCES;
         }
     }
 
-    // A write that runs out of room: the earlier file (if any) is as it was, no file is
-    // left behind or taken away, and the error box says what failed.
+    // A save that fails on its way (a write out of room, the sync, the commit): the earlier
+    // file (if any) is as it was, no file is left behind or taken away, and the error box
+    // says what failed.
     void failedWrites()
     {
         QFETCH(bool, earlier);
+        QFETCH(Fault, fault);
         QFETCH(qint64, room);
+        QFETCH(int, reason);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("years.csv"));
@@ -469,11 +564,30 @@ private slots:
         WriteContents(folder.filePath(QStringLiteral("other.txt")), "other");
         const QStringList before = FilesIn(folder.path());
 
-        details::SetWriteRoomForTests(room);
+        PermissionsHold permissions;
+        std::optional<ReadOnlyFolder> readOnly;
+        switch (fault) {
+        case Fault::Room:
+            details::SetWriteRoomForTests(room);
+            break;
+        case Fault::Sync:
+            details::SetSyncFailureForTests(reason);
+            break;
+        case Fault::Commit:
+            if (!permissions.Holds())
+                QSKIP("the folder's permissions cannot be made to hold for this process");
+            details::SetBeforeCommitForTests([&] { readOnly.emplace(folder.path()); });
+            break;
+        }
         details::csvdialog::SetNextFileName(path);
         details::SaveTableAsCsv(nullptr, Rows(30), Once, QStringLiteral("years.csv"), fixtures::UnitedStates(),
                                 Recorder());
         details::SetWriteRoomForTests(std::nullopt);
+        details::SetSyncFailureForTests(std::nullopt);
+        details::SetBeforeCommitForTests({});
+        if (fault == Fault::Commit)
+            QVERIFY(readOnly && readOnly->Done());
+        readOnly.reset();
 
         QCOMPARE(FilesIn(folder.path()), before);
         if (earlier)
@@ -481,7 +595,7 @@ private slots:
         QCOMPARE(Contents(folder.filePath(QStringLiteral("other.txt"))), QByteArray("other"));
         QCOMPARE(m_errors.size(), 1);
         QVERIFY2(m_errors[0].contains(QDir::toNativeSeparators(path)), qPrintable(m_errors[0]));
-        QVERIFY2(m_errors[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(m_errors[0]));
+        QVERIFY2(m_errors[0].contains(SystemText(reason)), qPrintable(m_errors[0]));
         QCOMPARE(m_errors[0].contains(QLatin1String("left as it was")), earlier);
 
         // With room again the same save succeeds: nothing of the failure sticks.
@@ -491,6 +605,144 @@ private slots:
         QCOMPARE(m_errors.size(), 1);
         QCOMPARE(Contents(path),
                  details::CsvText(Rows(30), Once, CsvConvention::CommasAndPoint, fixtures::UnitedStates()));
+    }
+
+    // A folder the user cannot write to, on a real file system: replacing one's own
+    // writable file there is refused for the folder's sake (the new text is written beside
+    // the file first), a new file is one that cannot be opened; nothing changes either way.
+    void readOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("one's own writable file")
+            << true
+            << "its folder does not allow the file to be replaced safely, since the new table is written "
+               "beside it first and the folder cannot be written to";
+        QTest::newRow("a new file") << false << "the file could not be opened for writing";
+    }
+
+    void readOnlyFolder()
+    {
+        QFETCH(bool, earlier);
+        QFETCH(QString, what);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("years.csv"));
+        const QByteArray earlierText = "Age,IRA total\r\n36,1.00\r\n";
+        if (earlier)
+            WriteContents(path, earlierText);
+        const QStringList before = FilesIn(folder.path());
+        {
+            PermissionsHold permissions;
+            if (!permissions.Holds())
+                QSKIP("the folder's permissions cannot be made to hold for this process");
+            ReadOnlyFolder readOnly(folder.path());
+            QVERIFY(readOnly.Done());
+            // The file itself stays writable.
+            QVERIFY(!earlier || QFile(path).open(QIODevice::ReadWrite));
+            details::csvdialog::SetNextFileName(path);
+            details::SaveTableAsCsv(nullptr, Rows(3), Once, QStringLiteral("years.csv"), fixtures::UnitedStates(),
+                                    Recorder());
+        }
+        QCOMPARE(m_errors, QStringList(QStringLiteral("The table could not be saved as %1: %2 (%3)%4")
+                                           .arg(QDir::toNativeSeparators(path), what, SystemText(EACCES),
+                                                earlier ? QStringLiteral(". The file of that name is left as it was")
+                                                        : QString())));
+        QCOMPARE(FilesIn(folder.path()), before);
+        if (earlier)
+            QCOMPARE(Contents(path), earlierText);
+    }
+
+    // Names at the folder's limit of 255 bytes, on a real file system. A replace writes
+    // the new table under the name and 7 more bytes first, so names of up to 248 bytes
+    // replace a file; longer ones make a new file but are refused over an earlier one with
+    // the reason, and a name past the limit is refused with it.
+    void longNames_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<QString>("what");  // empty: saved
+        const QString tooLongToReplace =
+            QStringLiteral("its name of %1 bytes is too long to replace the file safely, which takes a name of up to "
+                           "248 bytes");
+        QTest::newRow("248 bytes, replacing") << 248 << true << QString();
+        QTest::newRow("249 bytes, replacing") << 249 << true << tooLongToReplace.arg(249);
+        QTest::newRow("255 bytes, replacing") << 255 << true << tooLongToReplace.arg(255);
+        QTest::newRow("249 bytes, new") << 249 << false << QString();
+        QTest::newRow("255 bytes, new") << 255 << false << QString();
+        QTest::newRow("256 bytes") << 256 << false
+                                   << QStringLiteral("its name of 256 bytes is longer than the 255 the folder takes");
+        QTest::newRow("300 bytes") << 300 << false
+                                   << QStringLiteral("its name of 300 bytes is longer than the 255 the folder takes");
+    }
+
+    void longNames()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, earlier);
+        QFETCH(QString, what);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (::pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX) != 255)
+            QSKIP("the temporary folder does not take names of 255 bytes");
+        const QString path = folder.filePath(CsvNameOf(bytes));
+        const QByteArray earlierText = "Age,IRA total\r\n36,1.00\r\n";
+        if (earlier)
+            WriteContents(path, earlierText);
+        const QStringList before = FilesIn(folder.path());
+
+        details::csvdialog::SetNextFileName(path);
+        details::SaveTableAsCsv(nullptr, Rows(3), Once, QStringLiteral("years.csv"), fixtures::UnitedStates(),
+                                Recorder());
+        if (what.isEmpty()) {
+            QCOMPARE(m_errors, QStringList());
+            QCOMPARE(FilesIn(folder.path()), QStringList(CsvNameOf(bytes)));
+            QCOMPARE(Contents(path),
+                     details::CsvText(Rows(3), Once, CsvConvention::CommasAndPoint, fixtures::UnitedStates()));
+            return;
+        }
+        QCOMPARE(m_errors, QStringList(QStringLiteral("The table could not be saved as %1: %2 (%3)%4")
+                                           .arg(QDir::toNativeSeparators(path), what, SystemText(ENAMETOOLONG),
+                                                earlier ? QStringLiteral(". The file of that name is left as it was")
+                                                        : QString())));
+        QCOMPARE(FilesIn(folder.path()), before);
+        if (earlier)
+            QCOMPARE(Contents(path), earlierText);
+    }
+
+    // A name longer than the folder takes, typed into the dialog with ".csv" or without
+    // it: the dialog takes it (Qt's own would keep it without a word), and the save says
+    // why it cannot be.
+    void nameTooLongInTheDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("typed with .csv") << CsvNameOf(256);
+        QTest::newRow("typed without") << CsvNameOf(256).chopped(4);
+    }
+
+    void nameTooLongInTheDialog()
+    {
+        QFETCH(QString, typed);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        details::CsvDialogRequest request;
+        request.StartPath = folder.filePath(QStringLiteral("suggested.csv"));
+        request.FileTypes = details::CsvFileTypes(CsvConvention::CommasAndPoint);
+        details::CsvSaveDialog dialog(nullptr, request);
+        dialog.selectFile(folder.filePath(typed));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QStringList chosen = dialog.selectedFiles();
+        QCOMPARE(chosen, QStringList(folder.filePath(
+                             CsvNameOf(typed.endsWith(QLatin1String(".csv")) ? typed.size() : typed.size() + 4))));
+
+        details::csvdialog::SetNextFileName(chosen.first());
+        details::SaveTableAsCsv(nullptr, Rows(3), Once, QStringLiteral("years.csv"), fixtures::UnitedStates(),
+                                Recorder());
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors[0].contains(SystemText(ENAMETOOLONG)), qPrintable(m_errors[0]));
+        QVERIFY2(m_errors[0].contains(QLatin1String("longer than the 255 the folder takes")), qPrintable(m_errors[0]));
+        QCOMPARE(FilesIn(folder.path()), QStringList());
     }
 
     void fileThatCannotBeOpened()

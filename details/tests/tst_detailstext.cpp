@@ -1,8 +1,8 @@
 // The details window's texts without a window: its sentences and tables for the default
 // inputs as worked by hand, once and every year; which treatment comes out lower; a
-// break-even beyond either end; regional formats; the money axis' ticks; and where the
-// window opens beside the main window. (That each label and table shows its text:
-// tst_detailswindow.)
+// break-even beyond either end; regional formats; money and percent from the smallest to
+// the huge, never a negative zero; the money axis' ticks. (That each label and table shows
+// its text: tst_detailswindow; where the window opens: tst_placement.)
 
 #include <QRect>
 #include <QtTest>
@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "details/text/DetailsText.h"
-#include "details/text/Placement.h"
+#include "money/Money.h"
 #include "SettingsFixtures.h"
 #include "ShownTexts.h"
 #include "SnapshotFixtures.h"
 
 Q_DECLARE_METATYPE(fixtures::FieldTexts)
-Q_DECLARE_METATYPE(std::vector<QRect>)
 
 namespace {
 
@@ -58,6 +57,19 @@ QStringList Row(const fixtures::ShownTexts& shown, const char* table, int row)
     return QStringList{t.Rows.value(row)} + t.Cells[std::size_t(row)];
 }
 
+// The United States' money text of a positive figure from 10^15 on, worked by Qt's own
+// formatting: three significant digits, trailing zeros dropped, the power of ten.
+QString ShortDollars(double value)
+{
+    const QString scientific = QString::asprintf("%.2e", value);  // "1.71e+58"
+    QString mantissa = scientific.section(u'e', 0, 0);
+    while (mantissa.endsWith(u'0'))
+        mantissa.chop(1);
+    if (mantissa.endsWith(u'.'))
+        mantissa.chop(1);
+    return QStringLiteral("$%1E%2").arg(mantissa).arg(scientific.section(u'e', 1).toInt());
+}
+
 QStringList Strings(std::initializer_list<const char*> texts)
 {
     QStringList list;
@@ -72,38 +84,6 @@ fixtures::FieldTexts With(std::initializer_list<std::pair<Input, std::u32string>
     for (const auto& [input, text] : changes)
         texts[fields::Index(input)] = text;
     return texts;
-}
-
-// The main window as its form lays it out at scale 1: a frame of 630 by 433 whose inside
-// starts 1 pixel right and 20 down; its thirteen fields, two panels and four buttons.
-struct MainWindow {
-    QRect Frame;
-    std::vector<QRect> Controls;
-    QRect Compute;
-};
-MainWindow MainWindowAt(QPoint frame)
-{
-    const QPoint inside = frame + QPoint(1, 20);
-    const int fields[13][3] = {{138, 114, 37}, {192, 114, 37}, {138, 138, 37}, {192, 138, 37}, {138, 162, 37},
-                               {192, 162, 37}, {138, 186, 37}, {192, 186, 37}, {138, 210, 31}, {192, 210, 31},
-                               {156, 246, 91}, {156, 282, 43}, {156, 312, 43}};
-    MainWindow window{QRect(frame, QSize(630, 433)), {}, {}};
-    for (const auto& f : fields)
-        window.Controls.push_back(QRect(inside + QPoint(f[0], f[1]), QSize(f[2], 21)));
-    window.Controls.push_back(QRect(inside + QPoint(414, 114), QSize(91, 253)));
-    window.Controls.push_back(QRect(inside + QPoint(516, 114), QSize(91, 253)));
-    for (const int left : {180, 270, 360, 492})
-        window.Controls.push_back(QRect(inside + QPoint(left, 378), QSize(75, 25)));
-    window.Compute = window.Controls[15];
-    return window;
-}
-
-int Covered(const QRect& window, const std::vector<QRect>& controls)
-{
-    int covered = 0;
-    for (const QRect& c : controls)
-        covered += window.intersects(c) ? 1 : 0;
-    return covered;
 }
 
 }  // namespace
@@ -296,90 +276,6 @@ private slots:
         QCOMPARE(Sentence(shown, "breakEven"), breakEven);
     }
 
-    void placementBesideTheMainWindow_data()
-    {
-        QTest::addColumn<std::vector<QRect>>("screens");
-        QTest::addColumn<QPoint>("mainWindow");
-        QTest::addColumn<QSize>("window");
-        QTest::addColumn<QPoint>("expected");  // (-1, -1): where it covers the fewest controls
-        const std::vector<QRect> wide{QRect(0, 0, 1920, 1080)};
-        // Centred, as the window manager puts it: 645 pixels on either side.
-        QTest::newRow("1920 right") << wide << QPoint(645, 323) << QSize(640, 740) << QPoint(1275, 323);
-        QTest::newRow("1920 low window lined up with the screen's bottom")
-            << wide << QPoint(645, 600) << QSize(640, 740) << QPoint(1275, 340);
-        QTest::newRow("1920 left when the right is full")
-            << wide << QPoint(1200, 323) << QSize(640, 740) << QPoint(560, 323);
-        QTest::newRow("1920 below when neither side has room")
-            << wide << QPoint(645, 0) << QSize(1000, 600) << QPoint(645, 433);
-        // No room beside: the fewest controls covered.
-        QTest::newRow("1366") << std::vector<QRect>{QRect(0, 0, 1366, 768)} << QPoint(368, 155) << QSize(587, 715)
-                              << QPoint(-1, -1);
-        QTest::newRow("1024") << std::vector<QRect>{QRect(0, 0, 1024, 768)} << QPoint(197, 155) << QSize(587, 715)
-                              << QPoint(-1, -1);
-        // A second screen to the left: the window stays on the main window's screen.
-        const std::vector<QRect> two{QRect(-1920, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
-        QTest::newRow("second screen, main window on the right one")
-            << two << QPoint(0, 323) << QSize(640, 740) << QPoint(630, 323);
-        QTest::newRow("second screen, main window at the left one's right edge")
-            << two << QPoint(-630, 323) << QSize(640, 740) << QPoint(-1270, 323);
-    }
-
-    void placementBesideTheMainWindow()
-    {
-        QFETCH(std::vector<QRect>, screens);
-        QFETCH(QPoint, mainWindow);
-        QFETCH(QSize, window);
-        QFETCH(QPoint, expected);
-        const MainWindow main = MainWindowAt(mainWindow);
-        const details::PlacementScene scene{screens, main.Frame, main.Controls};
-        const QPoint placed = details::PlaceBeside(scene, window);
-        const QRect frame(placed, window);
-        const QRect screen = details::ScreenOf(screens, main.Frame);
-        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2").arg(placed.x()).arg(placed.y())));
-        if (expected != QPoint(-1, -1)) {
-            QCOMPARE(placed, expected);
-            QVERIFY(!frame.intersects(main.Frame));
-            return;
-        }
-        // Every position on the screen, one by one: none covers fewer controls.
-        int fewest = 1000;
-        for (int x = screen.left(); x + window.width() <= screen.right() + 1; ++x)
-            for (int y = screen.top(); y + window.height() <= screen.bottom() + 1; ++y)
-                fewest = std::min(fewest, Covered(QRect(QPoint(x, y), window), main.Controls));
-        QCOMPARE(Covered(frame, main.Controls), fewest);
-        if (screen.width() == 1366)
-            QVERIFY(!frame.intersects(main.Compute));
-    }
-
-    // The room for the window's inside on screens of 1080 and 768 device pixels with a
-    // frame of 20 + 5 of them (openbox's), worked out in device pixels: at 1.5 the margins
-    // read 13 + 3 pixels, the screen 720 or 512, and 720 - 16 = 704 pixels would be 1056
-    // device pixels, a frame of 1081.
-    void roomForTheFrameAtEveryScale_data()
-    {
-        QTest::addColumn<int>("screen");  // in device pixels
-        QTest::addColumn<double>("ratio");
-        QTest::addColumn<int>("room");  // in pixels
-        QTest::newRow("1080 at 1") << 1080 << 1.0 << 1055;
-        QTest::newRow("1080 at 1.5") << 1080 << 1.5 << 703;    // 1055 device pixels: round(1054.5)
-        QTest::newRow("768 at 1.5") << 768 << 1.5 << 495;      // 743: round(742.5)
-        QTest::newRow("1080 at 2") << 1080 << 2.0 << 527;      // 20 + 5 read 10 + 3, which may be 6
-        QTest::newRow("1080 at 1.25") << 1080 << 1.25 << 844;  // 16 + 4 read as such; 1055 / 1.25 = 844 exactly
-    }
-
-    void roomForTheFrameAtEveryScale()
-    {
-        QFETCH(int, screen);
-        QFETCH(double, ratio);
-        QFETCH(int, room);
-        const int area = static_cast<int>(std::lround(screen / ratio));
-        const QMargins frame(1, static_cast<int>(std::lround(20 / ratio)), 1, static_cast<int>(std::lround(5 / ratio)));
-        const QRect usable = details::UsableArea(QRect(0, 0, 1000, area), ratio);
-        QCOMPARE(details::RoomInside(usable.size(), frame, ratio).height(), room);
-        // A window of that room has a frame as tall as the screen at most.
-        QVERIFY(details::FrameSize(QSize(500, room), frame, ratio).height() <= usable.height());
-    }
-
     void moneyTicks_data()
     {
         QTest::addColumn<double>("low");
@@ -412,6 +308,155 @@ private slots:
             shown << details::AxisMoneyText(tick, fixtures::UnitedStates());
         QCOMPARE(shown, labels);
         QCOMPARE(details::AxisMoneyText(200000.0, fixtures::Deutschmark()), QStringLiteral("200.000 DM"));
+        // A short figure that rounds up to the next power of ten is one digit, not "10E20".
+        QCOMPARE(details::AxisMoneyText(9.996e20, fixtures::UnitedStates()), QStringLiteral("$1E21"));
+    }
+
+    // Money and percent as the sentences and tables show them (and money as Copy gives it):
+    // every digit below 10^15, from there three significant digits and a power of ten in the
+    // money layout; never a negative zero.
+    void figureTexts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("germanMoney");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("ordinary") << 30885.77 << "$30,885.77"
+                                  << "30.885,77 DM"
+                                  << "$30,885.77"
+                                  << "30885.77";
+        QTest::newRow("negative") << -2466.085 << "($2,466.09)"
+                                  << "-2.466,09 DM"
+                                  << "($2,466.09)"
+                                  << "-2466.09";
+        QTest::newRow("a negative that rounds to zero") << -0.004 << "$0.00"
+                                                        << "0,00 DM"
+                                                        << "$0.00"
+                                                        << "0.00";
+        QTest::newRow("negative zero") << -0.0 << "$0.00"
+                                       << "0,00 DM"
+                                       << "$0.00"
+                                       << "0.00";
+        QTest::newRow("a negative cent stays") << -0.005 << "($0.01)"
+                                               << "-0,01 DM"
+                                               << "($0.01)"
+                                               << "-0.01";
+        QTest::newRow("just below 10^15") << 999999999999999.875 << "$999,999,999,999,999.88"
+                                          << "999.999.999.999.999,88 DM"
+                                          << "$999,999,999,999,999.88"
+                                          << "999999999999999.88";
+        QTest::newRow("10^15") << 1e15 << "$1E15"
+                               << "1E15 DM"
+                               << "$1,000,000,000,000,000.00"
+                               << "1E15";
+        QTest::newRow("three digits") << 1.17961831695743243e58 << "$1.18E58"
+                                      << "1,18E58 DM"
+                                      << "1.17961831695743243E58"
+                                      << "1.18E58";
+        QTest::newRow("two digits, negative") << -2.5e20 << "($2.5E20)"
+                                              << "-2,5E20 DM"
+                                              << "-2.5E20"
+                                              << "-2.5E20";
+        QTest::newRow("rounded up to the next power") << 9.996e20 << "$1E21"
+                                                      << "1E21 DM"
+                                                      << "9.996E20"
+                                                      << "1E21";
+        QTest::newRow("a huge percentage") << 2.59232e19 << "$2.59E19"
+                                           << "2,59E19 DM"
+                                           << "2.59232E19"
+                                           << "2.59E19";
+    }
+
+    void figureTexts()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, money);
+        QFETCH(QString, germanMoney);
+        QFETCH(QString, full);
+        QFETCH(QString, percent);
+        QCOMPARE(details::MoneyText(value, fixtures::UnitedStates()), money);
+        QCOMPARE(details::MoneyText(value, fixtures::Deutschmark()), germanMoney);
+        QCOMPARE(details::FullMoneyText(value, fixtures::UnitedStates()), full);
+        QCOMPARE(details::PercentNumber(value, fixtures::UnitedStates()), percent);
+        QCOMPARE(details::PercentNumber(value, fixtures::Deutschmark()), QString(percent).replace(u'.', u','));
+    }
+
+    // Figures from 10^15 on, as the widest inputs give them: short in the sentences and
+    // tables, with the currency sign; the cells that Copy gives keep every digit.
+    void hugeFiguresReadShort()
+    {
+        fixtures::FieldTexts texts;
+        texts.fill(U"99.99");
+        texts[fields::Index(Input::AgeNow)] = U"00";
+        texts[fields::Index(Input::RetireAge)] = U"99";
+        texts[fields::Index(Input::Amount)] = U"99999999999.99";
+        for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+            const fixtures::ShownTexts shown =
+                fixtures::TextsOf(fixtures::SnapshotOf(texts, fixtures::UnitedStates()), mode);
+            const analysis::Treatment& taxed = shown.Figures.Treatments[0];
+            QVERIFY(shown.Figures.Verdict.Difference >= 1e15 && -taxed.DifferenceToRoth >= 1e15);
+            QVERIFY2(Sentence(shown, "verdict")
+                         .contains(QStringLiteral(", is %1 (").arg(ShortDollars(shown.Figures.Verdict.Difference))),
+                     qPrintable(Sentence(shown, "verdict")));
+            QCOMPARE(Cell(shown, "treatments", 2, 0), u'(' + ShortDollars(-taxed.DifferenceToRoth) + u')');
+            QCOMPARE(Cell(shown, "ratesTable", 0, 1), ShortDollars(shown.Figures.AcrossRates.front().Roth));
+            QCOMPARE(
+                shown.Tables.at("treatments").FullCells[2].value(0),
+                QString::fromStdU32String(FormatMoney(taxed.DifferenceToRoth, fixtures::UnitedStates())).trimmed());
+
+            QStringList all;
+            for (const auto& [name, sentence] : shown.Sentences)
+                all << sentence;
+            for (const auto& [name, table] : shown.Tables) {
+                all << table.Rows;
+                for (const QStringList& row : table.Cells)
+                    all << row;
+            }
+            for (QString text : all) {
+                // No row of sixteen digits or more, grouped or not, and no C-style exponent.
+                text.remove(u',');
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\d{16}"))), qPrintable(text));
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\de[-+]"))), qPrintable(text));
+            }
+        }
+    }
+
+    // A figure that rounds to no cents is zero: the tax on a cent at a negative rate at
+    // retirement, and a rate typed as "-0.00", in both layouts of a negative.
+    void noNegativeZero()
+    {
+        const fixtures::FieldTexts texts = With({{Input::Amount, U"0.01"},
+                                                 {Input::FedIncomeRet, U"-9.99"},
+                                                 {Input::StateIncomeRet, U"0.00"},
+                                                 {Input::FedCapGainsRet, U"-0.00"},
+                                                 {Input::AgeNow, U"98"},
+                                                 {Input::RetireAge, U"99"}});
+        const QRegularExpression negativeZero(QStringLiteral("(-\\$?|\\(\\$)0[.,]00(?!\\d)"));
+        for (const RegionalSettings& settings : {fixtures::UnitedStates(), fixtures::Deutschmark()}) {
+            const bool german = settings.DecimalSep == U',';
+            for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+                const fixtures::ShownTexts shown = fixtures::TextsOf(fixtures::SnapshotOf(texts, settings), mode);
+                QVERIFY(shown.Figures.Years.front().Tax < 0);
+                QCOMPARE(Cell(shown, "yearsTable", 0, 1), german ? QStringLiteral("0,00 DM") : QStringLiteral("$0.00"));
+                QCOMPARE(InputValue(shown, fields::Index(Input::FedCapGainsRet)),
+                         german ? QStringLiteral("0,00 %") : QStringLiteral("0.00 %"));
+                QStringList all;
+                for (const details::InputText& input : shown.Inputs)
+                    all << input.Value;
+                for (const auto& [name, sentence] : shown.Sentences)
+                    all << sentence;
+                for (const auto& [name, table] : shown.Tables) {
+                    all << table.Rows;
+                    for (const QStringList& row : table.Cells)
+                        all << row;
+                    for (const QStringList& row : table.FullCells)
+                        all << row;
+                }
+                for (const QString& text : all)
+                    QVERIFY2(!text.contains(negativeZero), qPrintable(text));
+            }
+        }
     }
 
     // The year chart's description for a screen reader says which way each line goes: with

@@ -16,6 +16,8 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -26,14 +28,18 @@
 #include <QtTest>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 #include "details/window/Charts.h"
+#include "SetupDefinition.h"
 #include "details/text/DetailsText.h"
 #include "details/window/DetailsWindow.h"
+#include "money/Money.h"
 #include "SettingsFixtures.h"
 #include "ShownTexts.h"
 #include "SnapshotFixtures.h"
@@ -131,8 +137,9 @@ QStringList ChartTexts(const QChartView* view)
     return texts;
 }
 
-// The main window as its form lays it out at scale 1: a frame of 630 by 433 whose inside
-// starts 1 pixel right and 20 down; its thirteen fields, two panels and four buttons.
+// The main window as its form lays it out at scale 1, its frame's corner here (a frame of a
+// pixel at the sides and 20 above, as a window manager draws it): its thirteen fields, two
+// panels and four buttons, Compute among them.
 struct MainWindow {
     QRect Frame;
     std::vector<QRect> Controls;
@@ -140,18 +147,24 @@ struct MainWindow {
 };
 MainWindow MainWindowAt(QPoint frame)
 {
+    namespace form = setup_definition;
     const QPoint inside = frame + QPoint(1, 20);
-    const int fields[13][3] = {{138, 114, 37}, {192, 114, 37}, {138, 138, 37}, {192, 138, 37}, {138, 162, 37},
-                               {192, 162, 37}, {138, 186, 37}, {192, 186, 37}, {138, 210, 31}, {192, 210, 31},
-                               {156, 246, 91}, {156, 282, 43}, {156, 312, 43}};
-    MainWindow window{QRect(frame, QSize(630, 433)), {}, {}};
-    for (const auto& f : fields)
-        window.Controls.push_back(QRect(inside + QPoint(f[0], f[1]), QSize(f[2], 21)));
-    window.Controls.push_back(QRect(inside + QPoint(414, 114), QSize(91, 253)));
-    window.Controls.push_back(QRect(inside + QPoint(516, 114), QSize(91, 253)));
-    for (const int left : {180, 270, 360, 492})
-        window.Controls.push_back(QRect(inside + QPoint(left, 378), QSize(75, 25)));
-    window.Compute = window.Controls[15];
+    MainWindow window{QRect(frame, form::kWindow.OuterSize), {}, {}};
+    const auto add = [&](int left, int top, int width, int height) {
+        window.Controls.push_back(QRect(inside + QPoint(left, top), QSize(width, height)));
+        return window.Controls.back();
+    };
+    for (const form::Field& field : form::kFields)
+        add(field.Left, field.Top, field.Width, form::kHeights.Field);
+    for (const form::Panel& panel : form::kPanels)
+        add(panel.Left, panel.Top, panel.Width, panel.Height);
+    for (const form::Button& button : form::kButtons) {
+        const QRect rect = add(button.Left, button.Top, button.Width, button.Height);
+        if (QLatin1String(button.Caption) == QLatin1String("Compute"))
+            window.Compute = rect;
+    }
+    const form::HelpButton& help = form::kHelpButton;
+    add(help.Left, help.Top, help.Width, help.Height);
     return window;
 }
 
@@ -171,23 +184,28 @@ public:
     FakeMainWindow()
     {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        const QRect frame(QPoint(area.left() + (area.width() - 630) / 2, area.top() + (area.height() - 433) / 2),
-                          QSize(630, 433));
-        const MainWindow layout = MainWindowAt(frame.topLeft());
-        const QPoint inside = frame.topLeft() + QPoint(1, 20);
+        const QSize outer = setup_definition::kWindow.OuterSize;
+        const QPoint corner(area.left() + (area.width() - outer.width()) / 2,
+                            area.top() + (area.height() - outer.height()) / 2);
+        const MainWindow layout = MainWindowAt(corner);
+        const QPoint inside = corner + QPoint(1, 20);
+        const std::size_t fields = std::size(setup_definition::kFields);
+        const std::size_t panels = std::size(setup_definition::kPanels);
         for (std::size_t i = 0; i < layout.Controls.size(); ++i) {
             QWidget* control = nullptr;
-            if (i < 13)
+            if (i < fields)
                 control = new QLineEdit(this);
-            else if (i < 15)
+            else if (i < fields + panels)
                 control = new QFrame(this);
             else
                 control = new QPushButton(QStringLiteral("Button"), this);
             control->setGeometry(QRect(layout.Controls[i].topLeft() - inside, layout.Controls[i].size()));
+            if (layout.Controls[i] == layout.Compute)
+                m_compute = control;
         }
         auto* caption = new QLabel(QStringLiteral("Federal income tax"), this);
         caption->setGeometry(8, 114, 120, 21);
-        setGeometry(QRect(inside, QSize(628, 408)));
+        setGeometry(QRect(inside, outer - QSize(2, 25)));
     }
 
     // Where its controls are now, on the desktop.
@@ -200,7 +218,10 @@ public:
         return controls;
     }
 
-    QRect Compute() const { return Controls()[15]; }
+    QRect Compute() const { return QRect(m_compute->mapToGlobal(QPoint(0, 0)), m_compute->size()); }
+
+private:
+    QWidget* m_compute = nullptr;
 };
 
 // The fewest of these rectangles that a frame of this size covers anywhere on the screen,
@@ -225,6 +246,33 @@ QRect DeviceFrame(const QWidget& window)
 QRect DeviceArea(const QWidget& window)
 {
     return window.screen()->handle()->availableGeometry();
+}
+
+// Whether the mark of this name stands at x (within the tolerance) on the x axis: a
+// vertical line, every point of its series at that x. Says where it stands when not.
+bool MarkAt(const QChartView* view, const char* name, double x, double tolerance)
+{
+    for (QAbstractSeries* series : view->chart()->series()) {
+        if (series->name() != QString::fromUtf8(name))
+            continue;
+        const QList<QPointF> points = static_cast<QLineSeries*>(series)->points();
+        const bool at = !points.isEmpty() && std::all_of(points.begin(), points.end(), [&](const QPointF& point) {
+            return std::abs(point.x() - x) <= tolerance;
+        });
+        if (!at)
+            qWarning("%s stands at %g, not %g", name, points.isEmpty() ? qQNaN() : points.front().x(), x);
+        return at;
+    }
+    qWarning("no mark %s", name);
+    return false;
+}
+
+// The pixels a window shows in this widget's place, as its backing store holds them.
+QImage OnScreen(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    const QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return window->screen()->grabWindow(window->winId(), rect.x(), rect.y(), rect.width(), rect.height()).toImage();
 }
 
 }  // namespace
@@ -342,6 +390,9 @@ private slots:
                 ShowPage(window, page);
                 const char* chart = page == 1 ? "ratesChart" : "yearsChart";
                 QVERIFY(window.findChild<QChartView*>(QLatin1String(chart))->chart()->series().isEmpty());
+                // Nothing to copy or save on the pages that have a file.
+                QVERIFY(!Button(window, "copy")->isEnabled());
+                QVERIFY(!Button(window, "save")->isEnabled());
             }
             ShowPage(window, 0);
             QVERIFY(window.AcrossRatesTable().Rows.empty());
@@ -392,6 +443,31 @@ private slots:
                 QVERIFY2(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(text));
             }
         }
+    }
+
+    // Copy gives a figure that the table shows short (from 10^15 on) in every digit.
+    void copyKeepsHugeFiguresWhole()
+    {
+        fixtures::FieldTexts texts;
+        texts.fill(U"99.99");
+        texts[fields::Index(Input::AgeNow)] = U"00";
+        texts[fields::Index(Input::RetireAge)] = U"99";
+        texts[fields::Index(Input::Amount)] = U"99999999999.99";
+        const details::DetailsSnapshot snapshot = fixtures::SnapshotOf(texts, fixtures::UnitedStates());
+        const double difference = analysis::Analyse(snapshot.Inputs).Treatments[0].DifferenceToRoth;
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.SetContributions(analysis::Contributions::Once);
+        window.ShowSnapshot(snapshot);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShowPage(window, 0);
+        QVERIFY2(Cell(window, "treatments", 2, 0).contains(u'E'), qPrintable(Cell(window, "treatments", 2, 0)));
+        QGuiApplication::clipboard()->clear();
+        Button(window, "copy")->click();
+        const QString copied = QGuiApplication::clipboard()->text().split(u'\n').value(4);
+        const QString whole = QString::fromStdU32String(FormatMoney(difference, snapshot.Settings)).trimmed();
+        QVERIFY2(whole.size() > 18, qPrintable(whole));
+        QCOMPARE(copied.section(u'\t', 0, 1), QStringLiteral("Ordinary IRA less Roth IRA\t") + whole);
     }
 
     void followsALaterSnapshot()
@@ -516,6 +592,42 @@ private slots:
         // The figures did widen it: the case above is the one that crossed the edge.
         QVERIFY(window->width() > widthBefore);
         window->close();
+    }
+
+    // A later Compute that moves the ages and keeps their number keeps the table and its
+    // selection, and the row headers follow: ages 1 to 9, then 91 to 99, wanted as wide and
+    // shown on screen as a window that shows the second Compute from the start shows them.
+    void rowHeadersOnScreenFollowALaterCompute()
+    {
+        const details::DetailsSnapshot first =
+            fixtures::SnapshotWith({{Input::AgeNow, U"00"}, {Input::RetireAge, U"09"}}, fixtures::UnitedStates());
+        const details::DetailsSnapshot moved =
+            fixtures::SnapshotWith({{Input::AgeNow, U"90"}, {Input::RetireAge, U"99"}}, fixtures::UnitedStates());
+        DetailsWindow later(nullptr, {&RecordHelp});
+        DetailsWindow fresh(nullptr, {&RecordHelp});
+        for (DetailsWindow* window : {&later, &fresh}) {
+            window->SetContributions(analysis::Contributions::Once);
+            window->ShowSnapshot(window == &later ? first : moved);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            window->FitInto(QSize(1364, 743));
+            ShowPage(*window, 2);
+        }
+        QHeaderView* header = Table(later, "yearsTable")->verticalHeader();
+        QHeaderView* expected = Table(fresh, "yearsTable")->verticalHeader();
+        QTRY_VERIFY(header->isVisible() && expected->isVisible());
+        QTRY_VERIFY(OnScreen(header) != OnScreen(expected));
+        QSignalSpy told(Table(later, "yearsTable")->model(), &QAbstractItemModel::headerDataChanged);
+        later.ShowSnapshot(moved);
+        // The view is told of the new headers with the Compute, not only once a later layout
+        // happens to ask: the header wants the room of 91 to 99 at once.
+        QVERIFY(std::any_of(told.begin(), told.end(), [](const QList<QVariant>& args) {
+            return args[0].value<Qt::Orientation>() == Qt::Vertical && args[1].toInt() == 0 && args[2].toInt() == 8;
+        }));
+        QCOMPARE(header->sizeHint(), expected->sizeHint());
+        QCOMPARE(Table(later, "yearsTable")->model()->rowCount(), 9);
+        QCOMPARE(RowHeader(later, "yearsTable", 0), QStringLiteral("91"));
+        QTRY_VERIFY(OnScreen(header) == OnScreen(expected));
     }
 
     void everyPageFitsWithItsButtons_data()
@@ -984,9 +1096,13 @@ private slots:
                  QStringLiteral("The two lines cross at the break-even federal rate of 9.26 %. The ordinary IRA goes "
                                 "from $186,966.88 at 0 % to $104,551.00 at 50 %; the Roth IRA stays at $171,699.75. "
                                 "The table below holds the same figures."));
-        // Two lines and the two marks, drawn once the page is in view.
+        // Two lines and the two marks, drawn once the page is in view; the marks stand at the
+        // rate in percent, as the axis counts: the rate entered at 28, the break-even at
+        // f* = 9.26 % (see the break-even sentence).
         ShowPage(window, 1);
         QCOMPARE(rates->chart()->series().size(), 4);
+        QVERIFY(MarkAt(rates, "Your rate (28.00 %)", 28.0, 1e-9));
+        QVERIFY(MarkAt(rates, "Break-even (9.26 %)", 9.26, 0.005));
         auto* years = window.findChild<QChartView*>(QStringLiteral("yearsChart"));
         QVERIFY(years->accessibleDescription().contains(QStringLiteral("$2,466.09 to $140,813.98")));
         QVERIFY(years->accessibleDescription().contains(QStringLiteral("The Roth IRA leads from age 42 on.")));
@@ -994,6 +1110,7 @@ private slots:
         ShowPage(window, 2);
         QCOMPARE(years->chart()->series().size(), 3);
         QCOMPARE(years->chart()->series().back()->name(), QStringLiteral("Roth IRA ahead from 42"));
+        QVERIFY(MarkAt(years, "Roth IRA ahead from 42", 42.0, 0));
         // A rate beyond the chart is said beside it.
         window.ShowSnapshot(fixtures::SnapshotWith({{Input::FedIncomeRet, U"62.00"}}, fixtures::UnitedStates()));
         ShowPage(window, 1);

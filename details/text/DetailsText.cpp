@@ -47,6 +47,18 @@ QString SentencePercent(double fraction, const RegionalSettings& settings)
     return Isolated(PercentText(fraction, settings));
 }
 
+// A field's number as typed, but "-0.00" as "0.00": a zero has no sign.
+QString WithoutNegativeZero(const QString& number, const RegionalSettings& settings)
+{
+    if (!number.startsWith(u'-') || !number.contains(u'0'))
+        return number;
+    const QChar point(char16_t(settings.DecimalSep));
+    for (const QChar c : QStringView(number).mid(1))
+        if (c != u'0' && c != point)
+            return number;
+    return number.mid(1);
+}
+
 }  // namespace
 
 QString ContributionsChoiceText(analysis::Contributions mode)
@@ -55,16 +67,16 @@ QString ContributionsChoiceText(analysis::Contributions mode)
                                        : QStringLiteral("The same amount &every year");
 }
 
-std::array<InputText, 13> InputTexts(const DetailsSnapshot& snapshot)
+std::array<InputText, fields::kInputCount> InputTexts(const DetailsSnapshot& snapshot)
 {
-    std::array<InputText, 13> texts;
+    std::array<InputText, fields::kInputCount> texts;
     for (const fields::Input input : fields::kAllInputs) {
         InputText& text = texts[fields::Index(input)];
         text.Caption = QString::fromLatin1(fields::Name(input));
         const QString field = QString::fromStdU32String(snapshot.FieldTexts[fields::Index(input)]).trimmed();
         switch (fields::KindOf(input)) {
         case fields::Kind::Rate:
-            text.Value = field + QStringLiteral(" %");
+            text.Value = WithoutNegativeZero(field, snapshot.Settings) + QStringLiteral(" %");
             break;
         case fields::Kind::Age:
             text.Value = field;
@@ -386,10 +398,13 @@ ShownTable ShownFigures(const FigureTable& figures, const RegionalSettings& sett
         shown.ColumnNotes << ColumnNote(column);
     for (const std::vector<double>& row : figures.Rows) {
         shown.Rows << CellText(row.front(), figures.Kinds.front(), settings);
-        QStringList cells;
-        for (std::size_t c = 1; c < row.size(); ++c)
+        QStringList cells, full;
+        for (std::size_t c = 1; c < row.size(); ++c) {
             cells << CellText(row[c], figures.Kinds[c], settings);
+            full << FullCellText(row[c], figures.Kinds[c], settings);
+        }
         shown.Cells.push_back(cells);
+        shown.FullCells.push_back(full);
     }
     return shown;
 }
@@ -407,6 +422,7 @@ ShownTable TreatmentsShown(const Analysis& analysis, const RegionalSettings& set
     if (analysis.Nothing != NothingToCompare::No)
         return shown;
     shown.Cells.assign(5, QStringList());
+    shown.FullCells.assign(5, QStringList());
     for (const analysis::Treatment& t : analysis.Treatments) {
         QString combined, federal;
         switch (t.BreakEven.Kind) {
@@ -426,11 +442,15 @@ ShownTable TreatmentsShown(const Analysis& analysis, const RegionalSettings& set
             federal = QStringLiteral("none (ordinary ahead)");
             break;
         }
-        shown.Cells[0] << MoneyText(t.SideFundValue, settings);
-        shown.Cells[1] << MoneyText(t.OrdinaryComparable, settings);
-        shown.Cells[2] << MoneyText(t.DifferenceToRoth, settings);
-        shown.Cells[3] << combined;
-        shown.Cells[4] << federal;
+        const double money[3] = {t.SideFundValue, t.OrdinaryComparable, t.DifferenceToRoth};
+        for (std::size_t r = 0; r < 3; ++r) {
+            shown.Cells[r] << MoneyText(money[r], settings);
+            shown.FullCells[r] << FullMoneyText(money[r], settings);
+        }
+        for (std::vector<QStringList>* cells : {&shown.Cells, &shown.FullCells}) {
+            (*cells)[3] << combined;
+            (*cells)[4] << federal;
+        }
     }
     return shown;
 }
@@ -443,12 +463,12 @@ QString TabSeparated(const ShownTable& table, const std::vector<int>& rows, cons
     text += (QStringList{table.Corner} + table.Columns).join(u'\t') + u'\n';
     const auto line = [&](int r) {
         const auto row = static_cast<std::size_t>(r);
-        if (r < 0 || row >= table.Cells.size())
+        if (r < 0 || row >= table.FullCells.size())
             return;
-        text += (QStringList{table.Rows.value(r)} + table.Cells[row]).join(u'\t') + u'\n';
+        text += (QStringList{table.Rows.value(r)} + table.FullCells[row]).join(u'\t') + u'\n';
     };
     if (rows.empty())
-        for (int r = 0; r < static_cast<int>(table.Cells.size()); ++r)
+        for (int r = 0; r < static_cast<int>(table.FullCells.size()); ++r)
             line(r);
     else
         for (const int r : rows)
@@ -510,22 +530,14 @@ std::vector<double> MoneyTicks(double low, double high, int maxTicks)
 
 QString AxisMoneyText(double value, const RegionalSettings& settings)
 {
+    if (std::fabs(value) >= kShortFiguresFrom)
+        return ShortMoneyText(value, settings);
+    // The money text of the whole amount, less its cents.
     const QString separator = QString::fromUcs4(&settings.DecimalSep, 1);
-    if (std::fabs(value) < 1e15) {
-        // The money text of the whole amount, less its cents.
-        QString text = MoneyText(std::round(value), settings);
-        const qsizetype point = text.lastIndexOf(separator + QStringLiteral("00"));
-        if (point >= 0)
-            text.remove(point, 3);
-        return text;
-    }
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    QString mantissa = QString::number(std::fabs(value) / std::pow(10.0, exponent), 'g', 3);
-    mantissa.replace(u'.', separator);
-    // The money layout of one unit, its "1.00" replaced by the short figure.
-    QString text = MoneyText(value < 0 ? -1.0 : 1.0, settings);
-    text.replace(QStringLiteral("1") + separator + QStringLiteral("00"),
-                 mantissa + QStringLiteral("E") + QString::number(exponent));
+    QString text = MoneyText(std::round(value), settings);
+    const qsizetype point = text.lastIndexOf(separator + QStringLiteral("00"));
+    if (point >= 0)
+        text.remove(point, 3);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "money/Money.h"
 
@@ -29,7 +30,7 @@ RegionalSettings PlainSettings(char32_t decimalSep)
 
 QString PlainMoney(double value, char32_t decimalSep)
 {
-    QString text = MoneyText(value, PlainSettings(decimalSep));
+    QString text = FullMoneyText(value, PlainSettings(decimalSep));
     text.remove(QChar(char16_t(kDroppedGroupSep)));
     return text;
 }
@@ -48,6 +49,42 @@ QString PlainPercent(double percent)
     if (text == QLatin1String("-0.00"))
         text = QStringLiteral("0.00");
     return text;
+}
+
+// The magnitude in three significant digits with its power of ten, trailing zeros dropped:
+// 1.1796e58 gives "1.18" and 58, 9.996e20 gives "1" and 21. std::to_chars rounds the exact
+// value and reads no locale.
+struct ShortFigure {
+    QString Mantissa;  // with a point
+    int Exponent = 0;
+};
+
+ShortFigure ThreeSignificantDigits(double magnitude)
+{
+    char buffer[64];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 2);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    std::string_view mantissa = text.substr(0, e);
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.remove_suffix(1);
+    if (mantissa.back() == '.')
+        mantissa.remove_suffix(1);
+    std::string_view exponent = text.substr(e + 1);
+    if (!exponent.empty() && exponent.front() == '+')
+        exponent.remove_prefix(1);
+    ShortFigure figure;
+    figure.Mantissa = QString::fromLatin1(mantissa.data(), static_cast<qsizetype>(mantissa.size()));
+    std::from_chars(exponent.data(), exponent.data() + exponent.size(), figure.Exponent);
+    return figure;
+}
+
+QString ShortNumber(double value, const RegionalSettings& settings)
+{
+    ShortFigure figure = ThreeSignificantDigits(std::fabs(value));
+    figure.Mantissa.replace(u'.', QString::fromUcs4(&settings.DecimalSep, 1));
+    return figure.Mantissa + QStringLiteral("E") + QString::number(figure.Exponent);
 }
 
 QChar FieldSeparator(CsvConvention convention)
@@ -72,13 +109,32 @@ QString CsvField(const QString& text, QChar separator)
 
 }  // namespace
 
+QString FullMoneyText(double value, const RegionalSettings& settings)
+{
+    // A negative figure that rounds to no cents is zero, not "-$0.00".
+    if (value < 0 && FormatMoney(-value, settings) == FormatMoney(0.0, settings))
+        value = 0.0;
+    return QString::fromStdU32String(FormatMoney(value, settings)).trimmed();
+}
+
+QString ShortMoneyText(double value, const RegionalSettings& settings)
+{
+    const QString separator = QString::fromUcs4(&settings.DecimalSep, 1);
+    // The money layout of one unit, its "1.00" replaced by the short figure.
+    QString text = FullMoneyText(value < 0 ? -1.0 : 1.0, settings);
+    text.replace(QStringLiteral("1") + separator + QStringLiteral("00"), ShortNumber(value, settings));
+    return text;
+}
+
 QString MoneyText(double value, const RegionalSettings& settings)
 {
-    return QString::fromStdU32String(FormatMoney(value, settings)).trimmed();
+    return std::fabs(value) < kShortFiguresFrom ? FullMoneyText(value, settings) : ShortMoneyText(value, settings);
 }
 
 QString PercentNumber(double percent, const RegionalSettings& settings)
 {
+    if (std::fabs(percent) >= kShortFiguresFrom && std::isfinite(percent))
+        return (percent < 0 ? QStringLiteral("-") : QString()) + ShortNumber(percent, settings);
     QString text = PlainPercent(percent);
     text.replace(u'.', QString::fromUcs4(&settings.DecimalSep, 1));
     return text;
@@ -94,6 +150,19 @@ QString CellText(double value, FigureKind kind, const RegionalSettings& settings
     switch (kind) {
     case FigureKind::Money:
         return MoneyText(value, settings);
+    case FigureKind::Percent:
+        return PercentNumber(value, settings) + QStringLiteral(" %");
+    case FigureKind::Count:
+        return QString::number(static_cast<long long>(value));
+    }
+    return {};
+}
+
+QString FullCellText(double value, FigureKind kind, const RegionalSettings& settings)
+{
+    switch (kind) {
+    case FigureKind::Money:
+        return FullMoneyText(value, settings);
     case FigureKind::Percent:
         return PercentNumber(value, settings) + QStringLiteral(" %");
     case FigureKind::Count:

@@ -2,11 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
@@ -25,6 +26,44 @@ std::optional<NextAnswer> g_nextAnswer;
 CsvDialogRequest g_lastRequest;
 
 std::optional<qint64> g_writeRoom;
+std::optional<int> g_syncFailure;
+std::function<void()> g_beforeCommit;
+
+// QSaveFile replaces a file by writing the new text under a temporary name beside it, the
+// file's name and ".XXXXXX", and renaming that over it.
+constexpr long kTemporarySuffixBytes = 7;
+
+QString SystemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The longest name, in bytes, that the folder takes.
+long LongestName(const QString& folder)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : NAME_MAX;
+}
+
+long NameBytes(const QString& path)
+{
+    return static_cast<long>(QFile::encodeName(QFileInfo(path).fileName()).size());
+}
+
+// Whether this process may write to the path, by its effective rights.
+bool Writable(const QString& path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+int SyncToDisk(int handle)
+{
+    if (g_syncFailure) {
+        errno = *g_syncFailure;
+        return -1;
+    }
+    return ::fsync(handle);
+}
 
 // A QSaveFile whose writes can run out of room as on a full disk (the tests' seam; no
 // limit otherwise).
@@ -108,6 +147,12 @@ void CsvSaveDialog::accept()
         const QString named = WithCsvSuffix(files.first());
         if (named != files.first())
             selectFile(named);
+        // Qt's dialog keeps a name longer than the folder takes without a word; the save
+        // says what is wrong with it instead. (No file of that name can exist to replace.)
+        if (NameBytes(named) > LongestName(QFileInfo(named).absolutePath())) {
+            QDialog::accept();
+            return;
+        }
     }
     QFileDialog::accept();
 }
@@ -157,6 +202,7 @@ std::optional<CsvTarget> AskCsvTarget(QWidget* parent, const QString& suggestedN
 QString WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
     const bool replacing = QFileInfo::exists(path);
+    const QString folder = QFileInfo(path).absolutePath();
     RoomLimitedSaveFile file(path);
     const auto failed = [&](const QString& what, const QString& why) {
         QString message = QStringLiteral("The table could not be saved as %1: %2 (%3)")
@@ -167,11 +213,30 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes)
         file.cancelWriting();
         return message;
     };
+    const long nameBytes = NameBytes(path);
+    const long longest = LongestName(folder);
+    if (nameBytes > longest)
+        return failed(
+            QStringLiteral("its name of %1 bytes is longer than the %2 the folder takes").arg(nameBytes).arg(longest),
+            SystemText(ENAMETOOLONG));
+    // The temporary name would not fit: the replace would fail only at its end.
+    if (replacing && nameBytes > longest - kTemporarySuffixBytes)
+        return failed(QStringLiteral("its name of %1 bytes is too long to replace the file safely, which takes a name "
+                                     "of up to %2 bytes")
+                          .arg(nameBytes)
+                          .arg(longest - kTemporarySuffixBytes),
+                      SystemText(ENAMETOOLONG));
     // Unbuffered, so that every byte reaches the file in a write checked here: Qt 6.4's
     // commit() does not see a failure of the last flush of its own buffer and would put a
     // cut-off file in place of the earlier one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // The file itself could be written, but the new text is written beside it first.
+        if (replacing && Writable(path) && !Writable(folder))
+            return failed(QStringLiteral("its folder does not allow the file to be replaced safely, since the new "
+                                         "table is written beside it first and the folder cannot be written to"),
+                          file.errorString());
         return failed(QStringLiteral("the file could not be opened for writing"), file.errorString());
+    }
     // A write can be short without an error (a disk that fills up in the middle); the
     // next one then fails and says why.
     qint64 written = 0;
@@ -183,16 +248,35 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes)
     }
     // A file system that allocates late can still run out of room when the data goes to
     // the disk; commit() syncs but ignores what that says.
-    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        return failed(QStringLiteral("writing it to the disk failed"), QString::fromLocal8Bit(std::strerror(errno)));
-    if (!file.commit())
-        return failed(QStringLiteral("finishing it failed"), file.errorString());
+    if (SyncToDisk(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        return failed(QStringLiteral("writing it to the disk failed"), SystemText(errno));
+    if (g_beforeCommit)
+        g_beforeCommit();
+    errno = 0;
+    if (!file.commit()) {
+        // Where Qt renames over an earlier file it loses the system's reason (an unspecified
+        // error, "Unknown error"), which errno still holds.
+        const int error = errno;
+        return failed(QStringLiteral("finishing it failed"), file.error() == QFileDevice::UnspecifiedError && error != 0
+                                                                 ? SystemText(error)
+                                                                 : file.errorString());
+    }
     return {};
 }
 
 void SetWriteRoomForTests(std::optional<qint64> bytes)
 {
     g_writeRoom = bytes;
+}
+
+void SetSyncFailureForTests(std::optional<int> error)
+{
+    g_syncFailure = error;
+}
+
+void SetBeforeCommitForTests(std::function<void()> hook)
+{
+    g_beforeCommit = std::move(hook);
 }
 
 void SaveTableAsCsv(QWidget* parent, const FigureTable& table, const QString& title, const QString& suggestedName,
@@ -205,8 +289,6 @@ void SaveTableAsCsv(QWidget* parent, const FigureTable& table, const QString& ti
     if (!failure.isEmpty()) {
         if (showError)
             showError(failure);
-        else
-            QMessageBox::warning(parent, QStringLiteral("Tallimer"), failure + u'.');
         return;
     }
     g_lastFolder = QFileInfo(target->Path).absolutePath();

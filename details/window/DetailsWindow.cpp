@@ -236,45 +236,91 @@ public:
 // What each page holds, in the order of the tabs (DetailsPage): whatever differs from one
 // page to another is read from here.
 struct PageDescription {
-    const char* ObjectName;  // its scrolling area's
-    const char* Title;       // its tab's, with its mnemonic
-    std::int32_t HelpTopic;  // what F1 and Help show while it is in view
+    DetailsPage Page;
+    const char* ObjectName = nullptr;  // its scrolling area's
+    const char* Title = nullptr;       // its tab's, with its mnemonic
+    std::int32_t HelpTopic = 0;        // what F1 and Help show while it is in view
     // Its table: the view's object name, what a screen reader hears of it, and how Copy's and
     // Save's names speak of it ("Copy the table across rates").
-    const char* TableName;
-    const char* TableAccessibleName;
-    const char* TableWhat;
+    const char* TableName = nullptr;
+    const char* TableAccessibleName = nullptr;
+    const char* TableWhat = nullptr;
     // Save as CSV…'s suggested file name, before the choice of contributions is added to it
     // (CsvFileName); none: the page has no file of its own and no Save.
-    const char* CsvFileName;
+    const char* CsvFileName = nullptr;
     // A page of figures (none of these on the Summary): its figures as a table, its chart
     // and the chart's description, the note above the chart, and the object names of its
     // stack (the figures or the sentence that there are none), of that sentence and of the
     // chart.
-    FigureTable (*Figures)(const analysis::Analysis&);
+    FigureTable (*Figures)(const analysis::Analysis&) = nullptr;
     std::optional<ChartDrawing> (*Chart)(const analysis::Analysis&, const analysis::AnalysisInputs&,
-                                         const RegionalSettings&);
-    QString (*ChartDescription)(const analysis::Analysis&, const RegionalSettings&);
-    QString (*Note)(const analysis::Analysis&, const analysis::AnalysisInputs&, const RegionalSettings&);
-    const char* StackName;
-    const char* NothingName;
-    const char* NoteName;
-    const char* ChartName;
-    const char* ChartAccessibleName;
+                                         const RegionalSettings&) = nullptr;
+    QString (*ChartDescription)(const analysis::Analysis&, const RegionalSettings&) = nullptr;
+    QString (*Note)(const analysis::Analysis&, const analysis::AnalysisInputs&, const RegionalSettings&) = nullptr;
+    const char* StackName = nullptr;
+    const char* NothingName = nullptr;
+    const char* NoteName = nullptr;
+    const char* ChartName = nullptr;
+    const char* ChartAccessibleName = nullptr;
 };
 
 constexpr std::array<PageDescription, kPageCount> kPages{{
-    {"summaryPage", "&Summary", kSummaryHelpTopic, "treatments",
-     "The ordinary IRA under three ways of investing its tax saving", "the table of the three treatments", nullptr,
-     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"acrossRatesPage", "&Across Retirement Rates", kAcrossRatesHelpTopic, "ratesTable",
-     "Comparable values across federal rates at retirement", "the table across rates", "comparison-across-rates",
-     &AcrossRatesFigures, &AcrossRatesChart, &RatesChartDescription, &RatesNoteText, "ratesPages", "ratesNothing",
-     "ratesNote", "ratesChart", "Chart of the comparable values across federal rates at retirement"},
-    {"yearsPage", "&Year by Year", kYearsHelpTopic, "yearsTable", "The comparison year by year",
-     "the table year by year", "comparison-year-by-year", &YearsFigures, &YearsChart, &YearsChartDescription, nullptr,
-     "yearsPages", "yearsNothing", nullptr, "yearsChart", "Chart of the comparable values year by year"},
+    {
+        .Page = DetailsPage::Summary,
+        .ObjectName = "summaryPage",
+        .Title = "&Summary",
+        .HelpTopic = kSummaryHelpTopic,
+        .TableName = "treatments",
+        .TableAccessibleName = "The ordinary IRA under three ways of investing its tax saving",
+        .TableWhat = "the table of the three treatments",
+    },
+    {
+        .Page = DetailsPage::AcrossRates,
+        .ObjectName = "acrossRatesPage",
+        .Title = "&Across Retirement Rates",
+        .HelpTopic = kAcrossRatesHelpTopic,
+        .TableName = "ratesTable",
+        .TableAccessibleName = "Comparable values across federal rates at retirement",
+        .TableWhat = "the table across rates",
+        .CsvFileName = "comparison-across-rates",
+        .Figures = &AcrossRatesFigures,
+        .Chart = &AcrossRatesChart,
+        .ChartDescription = &RatesChartDescription,
+        .Note = &RatesNoteText,
+        .StackName = "ratesPages",
+        .NothingName = "ratesNothing",
+        .NoteName = "ratesNote",
+        .ChartName = "ratesChart",
+        .ChartAccessibleName = "Chart of the comparable values across federal rates at retirement",
+    },
+    {
+        .Page = DetailsPage::Years,
+        .ObjectName = "yearsPage",
+        .Title = "&Year by Year",
+        .HelpTopic = kYearsHelpTopic,
+        .TableName = "yearsTable",
+        .TableAccessibleName = "The comparison year by year",
+        .TableWhat = "the table year by year",
+        .CsvFileName = "comparison-year-by-year",
+        .Figures = &YearsFigures,
+        .Chart = &YearsChart,
+        .ChartDescription = &YearsChartDescription,
+        .StackName = "yearsPages",
+        .NothingName = "yearsNothing",
+        .ChartName = "yearsChart",
+        .ChartAccessibleName = "Chart of the comparable values year by year",
+    },
 }};
+
+// Each page where its enum says, and asking for the help file's topic of that page.
+constexpr bool PagesAreInOrder()
+{
+    for (std::size_t i = 0; i < kPageCount; ++i)
+        if (static_cast<std::size_t>(kPages[i].Page) != i || kPages[i].HelpTopic != kPageHelpTopics[i].Number)
+            return false;
+    return true;
+}
+static_assert(PagesAreInOrder(), "kPages in the order of DetailsPage, each with its page's help topic");
 
 const PageDescription& Describe(DetailsPage page)
 {
@@ -424,31 +470,38 @@ QWidget* DetailsWindow::BuildInputs()
     grid->addWidget(Heading(QStringLiteral("Inputs of the last Compute"), box), 0, 0);
     grid->addWidget(Heading(QStringLiteral("Now"), box), 0, 1, Qt::AlignRight);
     grid->addWidget(Heading(QStringLiteral("At retirement"), box), 0, 2, Qt::AlignRight);
-    const char* const rateRows[4] = {"Federal income tax", "Federal capital gains tax", "State income tax",
-                                     "State capital gains tax"};
-    const auto value = [&](int input, int row, int column, int span = 1) {
-        auto* label = new QLabel(box);
-        label->setObjectName(QStringLiteral("input%1").arg(input + 1));
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(label, row, column, 1, span, Qt::AlignRight);
-        m_inputValues[static_cast<std::size_t>(input)] = label;
+    // Where each input's value stands (its row and column of the grid, and how many columns
+    // it spans), in the order the grid is filled; the first of a row brings the row's caption.
+    struct Place {
+        fields::Input Input;
+        int Row, Column, Span;
     };
-    for (int r = 0; r < 4; ++r) {
-        grid->addWidget(new QLabel(QString::fromLatin1(rateRows[r]), box), r + 1, 0);
-        value(2 * r, r + 1, 1);
-        value(2 * r + 1, r + 1, 2);
-    }
+    using fields::Input;
+    constexpr Place kPlaces[] = {
+        {Input::FedIncomeNow, 1, 1, 1},     {Input::FedIncomeRet, 1, 2, 1},     {Input::FedCapGainsNow, 2, 1, 1},
+        {Input::FedCapGainsRet, 2, 2, 1},   {Input::StateIncomeNow, 3, 1, 1},   {Input::StateIncomeRet, 3, 2, 1},
+        {Input::StateCapGainsNow, 4, 1, 1}, {Input::StateCapGainsRet, 4, 2, 1}, {Input::AgeNow, 1, 5, 1},
+        {Input::RetireAge, 1, 6, 1},        {Input::Amount, 2, 5, 2},           {Input::CapGainsROI, 3, 5, 2},
+        {Input::DividendROI, 4, 5, 2},
+    };
+    static_assert(std::size(kPlaces) == fields::kInputCount, "every input listed once");
+    // A stretching gap between the two blocks.
     grid->setColumnMinimumWidth(3, 6);
     grid->setColumnStretch(3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Age"), box), 1, 4);
-    value(8, 1, 5);
-    value(9, 1, 6);
-    grid->addWidget(new QLabel(QStringLiteral("Amount"), box), 2, 4);
-    value(12, 2, 5, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Capital gains return"), box), 3, 4);
-    value(10, 3, 5, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Dividend return"), box), 4, 4);
-    value(11, 4, 5, 2);
+    for (const Place& place : kPlaces) {
+        // The rates fill columns 1 and 2 under their captions in column 0; the rest 5 and 6
+        // beside theirs in column 4.
+        const bool firstOfRow = place.Column == 1 || place.Column == 5;
+        if (firstOfRow)
+            grid->addWidget(new QLabel(QString::fromLatin1(fields::RowName(place.Input)), box), place.Row,
+                            place.Column - 1);
+        const std::size_t index = fields::Index(place.Input);
+        auto* label = new QLabel(box);
+        label->setObjectName(QStringLiteral("input%1").arg(index + 1));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(label, place.Row, place.Column, 1, place.Span, Qt::AlignRight);
+        m_inputValues[index] = label;
+    }
     return box;
 }
 
@@ -588,7 +641,7 @@ std::int32_t DetailsWindow::HelpTopic() const
 
 void DetailsWindow::ShowInputs()
 {
-    const std::array<InputText, 13> texts = InputTexts(m_snapshot);
+    const std::array<InputText, fields::kInputCount> texts = InputTexts(m_snapshot);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         m_inputValues[i]->setText(texts[i].Value);
         // Heard as caption and value, as a sighted reader takes them in.

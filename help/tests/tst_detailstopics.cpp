@@ -1,25 +1,22 @@
 // The shipped help file against the details window: the window's topic and one topic for
 // each of its pages are in the file with real text, the window's topic leads to every page
-// topic and each leads back, and the topic numbers the window's code asks for are those
-// topics, each under a title that names what its constant names. The constants are read
-// from the window's sources, so that a renumbered or a swapped topic fails here.
+// topic and each leads back, and each topic number the window asks for is a topic whose
+// title says what it is for. The numbers are the window's own (details/text/HelpTopics.h),
+// so that a renumbered or a swapped topic fails here.
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QMap>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <cstdint>
+#include <vector>
 
 #include "HelpDocument.h"
+#include "details/text/HelpTopics.h"
 
 namespace {
 
-// The window's topic and its pages' topics.
-constexpr std::int32_t kWindowTopic = 410;
-constexpr std::int32_t kPageTopics[] = {411, 412, 413};
+using details::kPageHelpTopics;
+constexpr std::int32_t kWindowTopic = details::kWindowHelpTopic.Number;
 
 HelpParser::Result ShippedHelp()
 {
@@ -48,58 +45,6 @@ int Words(const HelpTopic& topic)
     return words;
 }
 
-// Every help topic constant of the window's sources, by name: "kSummaryHelpTopic = 411"
-// gives {"Summary", 411}.
-QMap<QString, std::int32_t> WindowTopicConstants(QString& problem)
-{
-    static const QRegularExpression constant(QStringLiteral(R"(\bk(\w*?)(?:Help)?Topic\s*(?:=|\{)\s*(\d+))"));
-    QMap<QString, std::int32_t> found;
-    // The whole room, its include folder too, wherever the constants are declared.
-    const QString folder = QStringLiteral(TALLIMER_DETAILS_WINDOW_SOURCES);
-    QStringList sources;
-    QDirIterator it(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        sources << it.next();
-    for (const QString& name : sources) {
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly)) {
-            problem = QStringLiteral("cannot read ") + file.fileName();
-            return {};
-        }
-        const QString text = QString::fromUtf8(file.readAll());
-        for (const QRegularExpressionMatch& match : constant.globalMatch(text)) {
-            const QString stem = match.captured(1);
-            const std::int32_t number = match.captured(2).toInt();
-            if (found.contains(stem) && found.value(stem) != number) {
-                problem = QStringLiteral("k%1HelpTopic has two values").arg(stem);
-                return {};
-            }
-            found.insert(stem, number);
-        }
-    }
-    if (sources.isEmpty())
-        problem = QStringLiteral("no sources in ") + folder;
-    return found;
-}
-
-// The words of a constant's name that its topic's title must hold, singular and in lower
-// case: "AcrossRates" gives "across" and "rate", "YearByYear" "year", "by" and "year".
-QStringList NameWords(const QString& stem)
-{
-    static const QRegularExpression word(QStringLiteral("[A-Z][a-z0-9]*|[a-z0-9]+"));
-    static const QStringList ignored{QStringLiteral("page"), QStringLiteral("window")};
-    QStringList words;
-    for (const QRegularExpressionMatch& match : word.globalMatch(stem)) {
-        QString w = match.captured(0).toLower();
-        if (w.size() > 3 && w.endsWith(u's') && !w.endsWith(QStringLiteral("ss")))
-            w.chop(1);
-        if (!ignored.contains(w))
-            words << w;
-    }
-    return words;
-}
-
 }  // namespace
 
 class TestDetailsTopics final : public QObject {
@@ -113,7 +58,8 @@ private slots:
         const HelpTopic* window = help.document->Find(kWindowTopic);
         QVERIFY2(window, "no topic for the details window");
         const QSet<std::int32_t> fromWindow = Links(*window);
-        for (const std::int32_t number : kPageTopics) {
+        for (const details::NamedHelpTopic& topic : kPageHelpTopics) {
+            const std::int32_t number = topic.Number;
             const HelpTopic* page = help.document->Find(number);
             QVERIFY2(page, qPrintable(QStringLiteral("no topic %1").arg(number)));
             // Real text, not a stub: a few sentences at least.
@@ -130,25 +76,18 @@ private slots:
     {
         const HelpParser::Result help = ShippedHelp();
         QVERIFY2(help.document, qPrintable(help.error.Text()));
-        QString problem;
-        const QMap<QString, std::int32_t> constants = WindowTopicConstants(problem);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        // The window's own topic, on F1 wherever no page topic applies.
-        QVERIFY2(constants.contains(QStringLiteral("Details")), "no kDetailsHelpTopic in the window's sources");
-        QCOMPARE(constants.value(QStringLiteral("Details")), kWindowTopic);
-
-        QSet<std::int32_t> ours{kWindowTopic};
-        for (const std::int32_t number : kPageTopics)
-            ours.insert(number);
-        for (auto it = constants.cbegin(); it != constants.cend(); ++it) {
-            const QString name = QStringLiteral("k%1HelpTopic = %2").arg(it.key()).arg(it.value());
-            QVERIFY2(ours.contains(it.value()),
-                     qPrintable(name + QStringLiteral(": not a topic of the details window")));
-            const HelpTopic* topic = help.document->Find(it.value());
+        std::vector<details::NamedHelpTopic> ours{details::kWindowHelpTopic};
+        ours.insert(ours.end(), kPageHelpTopics.begin(), kPageHelpTopics.end());
+        QSet<std::int32_t> numbers;
+        for (const details::NamedHelpTopic& named : ours) {
+            const QString name = QStringLiteral("topic %1").arg(named.Number);
+            QVERIFY2(!numbers.contains(named.Number), qPrintable(name + QStringLiteral(" is asked for twice")));
+            numbers.insert(named.Number);
+            const HelpTopic* topic = help.document->Find(named.Number);
             QVERIFY2(topic, qPrintable(name + QStringLiteral(": no such topic")));
-            // A page's constant names its page, and the topic's title names it too.
+            // The title names what the window asks for it for.
             const QString title = topic->title.toLower();
-            for (const QString& word : NameWords(it.key()))
+            for (const QString& word : QString::fromLatin1(named.TitleWords).split(u' ', Qt::SkipEmptyParts))
                 QVERIFY2(title.contains(word),
                          qPrintable(
                              name + QStringLiteral(": the title \"%1\" does not say \"%2\"").arg(topic->title, word)));

@@ -49,6 +49,7 @@ struct InputDescription {
     fields::Kind Kind;
     const char* Caption;  // the field's name on the window, which a screen reader announces
     const char* Name;     // the short name a sentence or a table row uses
+    const char* Row;      // the row of a table of the inputs: a tax's two rates share one, as do the ages
     Range Limits;
     const char* DefaultText;  // as the field holds it, with "." for the decimal point
 };
@@ -65,20 +66,20 @@ inline constexpr Range kAmountRange{-9999999999.99L, 99999999999.99L, 2};
 
 // clang-format off
 inline constexpr std::array<InputDescription, kInputCount> kDescriptions{{
-    // input                    kind          caption                                                   name                                       limits                 default text
-    {Input::FedIncomeNow,     Kind::Rate,   "Federal income tax rate, now, percent",                  "Federal income tax now",                  detail::kRateRange,   "36.00"},
-    {Input::FedIncomeRet,     Kind::Rate,   "Federal income tax rate, at retirement, percent",        "Federal income tax at retirement",        detail::kRateRange,   "28.00"},
-    {Input::FedCapGainsNow,   Kind::Rate,   "Federal capital gains tax rate, now, percent",           "Federal capital gains tax now",           detail::kRateRange,   "20.00"},
-    {Input::FedCapGainsRet,   Kind::Rate,   "Federal capital gains tax rate, at retirement, percent", "Federal capital gains tax at retirement", detail::kRateRange,   "20.00"},
-    {Input::StateIncomeNow,   Kind::Rate,   "State income tax rate, now, percent",                    "State income tax now",                    detail::kRateRange,   " 4.00"},
-    {Input::StateIncomeRet,   Kind::Rate,   "State income tax rate, at retirement, percent",          "State income tax at retirement",          detail::kRateRange,   " 4.00"},
-    {Input::StateCapGainsNow, Kind::Rate,   "State capital gains tax rate, now, percent",             "State capital gains tax now",             detail::kRateRange,   " 4.00"},
-    {Input::StateCapGainsRet, Kind::Rate,   "State capital gains tax rate, at retirement, percent",   "State capital gains tax at retirement",   detail::kRateRange,   " 4.00"},
-    {Input::AgeNow,           Kind::Age,    "Age, now, years",                                        "Age now",                                 detail::kAgeRange,    "35"},
-    {Input::RetireAge,        Kind::Age,    "Age, at retirement, years",                              "Retirement age",                          detail::kAgeRange,    "65"},
-    {Input::CapGainsROI,      Kind::Rate,   "Capital gains return per year, percent",                 "Capital gains return per year",           detail::kRateRange,   "14.00"},
-    {Input::DividendROI,      Kind::Rate,   "Dividend return per year, percent",                      "Dividend return per year",                detail::kRateRange,   " 2.00"},
-    {Input::Amount,           Kind::Amount, "Contribution or transfer amount",                        "Amount",                                  detail::kAmountRange, "       2000.00"},
+    // input                   kind           caption                                                    name                                        row                           limits                 default text
+    {Input::FedIncomeNow,      Kind::Rate,    "Federal income tax rate, now, percent",                   "Federal income tax now",                   "Federal income tax",         detail::kRateRange,    "36.00"},
+    {Input::FedIncomeRet,      Kind::Rate,    "Federal income tax rate, at retirement, percent",         "Federal income tax at retirement",         "Federal income tax",         detail::kRateRange,    "28.00"},
+    {Input::FedCapGainsNow,    Kind::Rate,    "Federal capital gains tax rate, now, percent",            "Federal capital gains tax now",            "Federal capital gains tax",  detail::kRateRange,    "20.00"},
+    {Input::FedCapGainsRet,    Kind::Rate,    "Federal capital gains tax rate, at retirement, percent",  "Federal capital gains tax at retirement",  "Federal capital gains tax",  detail::kRateRange,    "20.00"},
+    {Input::StateIncomeNow,    Kind::Rate,    "State income tax rate, now, percent",                     "State income tax now",                     "State income tax",           detail::kRateRange,    " 4.00"},
+    {Input::StateIncomeRet,    Kind::Rate,    "State income tax rate, at retirement, percent",           "State income tax at retirement",           "State income tax",           detail::kRateRange,    " 4.00"},
+    {Input::StateCapGainsNow,  Kind::Rate,    "State capital gains tax rate, now, percent",              "State capital gains tax now",              "State capital gains tax",    detail::kRateRange,    " 4.00"},
+    {Input::StateCapGainsRet,  Kind::Rate,    "State capital gains tax rate, at retirement, percent",    "State capital gains tax at retirement",    "State capital gains tax",    detail::kRateRange,    " 4.00"},
+    {Input::AgeNow,            Kind::Age,     "Age, now, years",                                         "Age now",                                  "Age",                        detail::kAgeRange,     "35"},
+    {Input::RetireAge,         Kind::Age,     "Age, at retirement, years",                               "Retirement age",                           "Age",                        detail::kAgeRange,     "65"},
+    {Input::CapGainsROI,       Kind::Rate,    "Capital gains return per year, percent",                  "Capital gains return per year",            "Capital gains return",       detail::kRateRange,    "14.00"},
+    {Input::DividendROI,       Kind::Rate,    "Dividend return per year, percent",                       "Dividend return per year",                 "Dividend return",            detail::kRateRange,    " 2.00"},
+    {Input::Amount,            Kind::Amount,  "Contribution or transfer amount",                         "Amount",                                   "Amount",                     detail::kAmountRange,  "       2000.00"},
 }};
 // clang-format on
 
@@ -119,6 +120,10 @@ constexpr const char* Caption(Input input)
 constexpr const char* Name(Input input)
 {
     return Describe(input).Name;
+}
+constexpr const char* RowName(Input input)
+{
+    return Describe(input).Row;
 }
 constexpr Range Limits(Input input)
 {

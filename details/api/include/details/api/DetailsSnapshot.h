@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/Analysis.h"
+#include "fields/Inputs.h"
 #include "money/RegionalSettings.h"
 
 namespace details {
@@ -12,8 +13,8 @@ namespace details {
 // What one Compute used, as the window lists it and computes from it.
 struct DetailsSnapshot {
     analysis::AnalysisInputs Inputs;
-    std::array<std::u32string, 13> FieldTexts;  // MaskEdit1 .. MaskEdit13 as shown
-    RegionalSettings Settings;                  // the program's regional settings at that Compute
+    std::array<std::u32string, fields::kInputCount> FieldTexts;  // MaskEdit1 .. MaskEdit13 as shown
+    RegionalSettings Settings;                                   // the program's regional settings at that Compute
 };
 
 }  // namespace details

@@ -11,6 +11,7 @@
 #include "details/text/FigureText.h"
 #include "analysis/Analysis.h"
 #include "details/api/DetailsSnapshot.h"
+#include "fields/Inputs.h"
 
 namespace details {
 
@@ -23,7 +24,7 @@ struct InputText {
     QString Caption;
     QString Value;
 };
-std::array<InputText, 13> InputTexts(const DetailsSnapshot& snapshot);
+std::array<InputText, fields::kInputCount> InputTexts(const DetailsSnapshot& snapshot);
 
 // The contributions compared, as a sentence for the Summary and as the title line of a
 // copied table.
@@ -71,6 +72,8 @@ struct ShownTable {
     QStringList ColumnNotes;  // what a column's name means, where it needs saying (by column; may be shorter)
     QStringList Rows;
     std::vector<QStringList> Cells;  // Cells[row][column]
+    // The same cells as Copy gives them: money in every digit (FullCellText).
+    std::vector<QStringList> FullCells;
 };
 // The suggested name of a table's file: its own name and the contributions it compares,
 // so that saving one choice does not overwrite the other's.
@@ -81,8 +84,8 @@ ShownTable ShownFigures(const FigureTable& figures, const RegionalSettings& sett
 ShownTable TreatmentsShown(const analysis::Analysis& analysis, const RegionalSettings& settings);
 
 // The rows (all when rows is empty) as a spreadsheet takes them from the clipboard: the
-// title on a line of its own when there is one, the header row, then a line per row, cells
-// separated by tabs, every line ended by a line feed.
+// title on a line of its own when there is one, the header row, then a line per row of the
+// full cells, separated by tabs, every line ended by a line feed.
 QString TabSeparated(const ShownTable& table, const std::vector<int>& rows, const QString& title);
 
 // A long header broken into two lines near its middle, for narrow columns ("Tax saving
@@ -92,8 +95,8 @@ QString TwoLineHeader(const QString& header);
 // Ticks for a money axis: steps of 1, 2, 2.5 or 5 times a power of ten covering low .. high,
 // at most maxTicks of them (at least two).
 std::vector<double> MoneyTicks(double low, double high, int maxTicks);
-// A money tick's label: whole units, no cents ("$200,000"); from 10^15 on in a short
-// form with a power of ten ("$2E58").
+// A money tick's label: whole units, no cents ("$200,000"); from 10^15 on in the short
+// form of ShortMoneyText ("$2E58").
 QString AxisMoneyText(double value, const RegionalSettings& settings);
 
 }  // namespace details

@@ -43,7 +43,8 @@ QString WithCsvSuffix(const QString& path);
 QString CsvStartFolder();
 
 // The save dialog: Qt's own, since only there does ".csv" join a name typed without it
-// before the dialog asks whether to replace a file of that name.
+// before the dialog asks whether to replace a file of that name. A name too long for the
+// folder is taken, so that the save says so.
 class CsvSaveDialog final : public QFileDialog {
     Q_OBJECT
 public:
@@ -67,17 +68,24 @@ std::optional<CsvTarget> AskCsvTarget(QWidget* parent, const QString& suggestedN
 
 // Writes the bytes to the file through QSaveFile: the file is replaced only once every
 // byte is written, so a failure keeps an earlier file exactly as it was and leaves no
-// other file behind. Returns what failed, or an empty string.
+// other file behind. Returns what failed, or an empty string. A name longer than the folder
+// takes, one too long for the temporary name of a replace beside it, and a folder that
+// cannot be written to around a file that could are each said as such.
 QString WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 // Tests: the room left on the file system for the writes that follow (nullopt: no limit).
 // A write beyond it stops where the room ends and fails as on a full disk.
 void SetWriteRoomForTests(std::optional<qint64> bytes);
+// Tests: the sync of the written file to the disk fails with this errno (nullopt: it runs).
+void SetSyncFailureForTests(std::optional<int> error);
+// Tests: runs just before the written file is committed in place of the earlier one (an
+// empty function: nothing), so that a test can make the commit itself fail.
+void SetBeforeCommitForTests(std::function<void()> hook);
 
 // Save as CSV…: asks for the file, writes the table under its title in the chosen
-// convention and, on failure, shows what failed through showError (a warning box of its
-// own when there is none). The folder of a file saved becomes the start folder of the
-// next dialog.
+// convention and, on failure, shows what failed through showError, the program's error
+// box (the only way a failure is shown). The folder of a file saved becomes the start
+// folder of the next dialog.
 void SaveTableAsCsv(QWidget* parent, const FigureTable& table, const QString& title, const QString& suggestedName,
                     const RegionalSettings& settings, const ErrorPresenter& showError);
 

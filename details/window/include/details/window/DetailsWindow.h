@@ -14,8 +14,10 @@
 
 #include "details/window/FigureModel.h"
 #include "details/text/FigureText.h"
+#include "details/text/HelpTopics.h"
 #include "analysis/Analysis.h"
 #include "details/api/DetailsModule.h"
+#include "fields/Inputs.h"
 
 class QLabel;
 class QPushButton;
@@ -29,13 +31,6 @@ namespace details {
 
 class FigureChart;
 
-// The help topics of the window and of its three pages (F1 and its Help button show the
-// page in view).
-constexpr std::int32_t kDetailsHelpTopic = 410;
-constexpr std::int32_t kSummaryHelpTopic = 411;
-constexpr std::int32_t kAcrossRatesHelpTopic = 412;
-constexpr std::int32_t kYearsHelpTopic = 413;
-
 // The rectangles (in the desktop's coordinates) of the main window's fields, panels and
 // buttons shown in it, which the details window is placed to leave in view.
 std::vector<QRect> OwnerControls(const QWidget& owner);
@@ -48,6 +43,7 @@ void ForgetWhereItWasLeft();
 // DetailsWindow.cpp's kPages.
 enum class DetailsPage { Summary, AcrossRates, Years };
 constexpr std::size_t kPageCount = 3;
+static_assert(kPageHelpTopics.size() == kPageCount, "a help topic for each page");
 
 class DetailsWindow final : public QDialog {
     Q_OBJECT
@@ -136,7 +132,7 @@ private:
     std::array<PageParts, kPageCount> m_pages;
 
     std::array<QRadioButton*, 2> m_choice{};
-    std::array<QLabel*, 13> m_inputValues{};
+    std::array<QLabel*, fields::kInputCount> m_inputValues{};
     QTabWidget* m_tabs = nullptr;
     QLabel* m_contributions = nullptr;
     QLabel* m_nothing = nullptr;
