@@ -160,6 +160,9 @@ protected:
             return QTableView::eventFilter(watched, event);
         QStyleOptionHeader option;
         option.initFrom(corner);
+        // Drawn as the headers beside it are, not as the disabled button it is.
+        option.state |= QStyle::State_Enabled;
+        option.palette = horizontalHeader()->palette();
         option.rect = corner->rect();
         option.text = CornerText();
         option.textAlignment = Qt::AlignCenter;
@@ -180,6 +183,9 @@ protected:
         for (const QString& line : text.split(u'\n'))
             width = std::max(width, verticalHeader()->fontMetrics().horizontalAdvance(line));
         verticalHeader()->setMinimumWidth(text.isEmpty() ? 0 : width + 12);
+        // And the header row tall enough for its lines.
+        const int lines = text.isEmpty() ? 0 : static_cast<int>(text.count(u'\n')) + 1;
+        horizontalHeader()->setMinimumHeight(lines * horizontalHeader()->fontMetrics().height() + 8);
     }
 
     void keyPressEvent(QKeyEvent* event) override
