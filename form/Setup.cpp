@@ -50,6 +50,21 @@ std::array<TLabel*, 16> TSetup::ResultLabels() const
     return labels;
 }
 
+TPopupMenu* TSetup::ResultsMenu()
+{
+    // Built when first opened: its commands and their shortcuts work without it.
+    TPopupMenu*& menu = this->*kResultsMenu.Member;
+    if (menu)
+        return menu;
+    menu = new TPopupMenu(this);
+    menu->setObjectName(QString::fromUtf8(kResultsMenu.Name));
+    SetHelpContext(menu, kResultsMenu.HelpContext);
+    for (QAction* TSetup::*item : kResultsMenu.Items)
+        menu->addAction(this->*item);
+    menu->OnHelp = [](int context) { RequestHelp(context); };
+    return menu;
+}
+
 void TSetup::BuildFromDefinition()
 {
     const TFormScaling scale(QString::fromUtf8(kWindow.FontFamily), kWindow.FontPixelHeight, screenPixelsPerInch());
@@ -69,8 +84,9 @@ void TSetup::BuildFromDefinition()
         auto* field = new TMaskEdit(client);
         field->setObjectName(QString::fromUtf8(def.Name));
         field->setGeometry(scale.Rect(def.Left, def.Top, def.Width, kHeights.Field));
-        field->SetMaxLength(def.MaxLength);
-        field->SetEditMaskAndText(QString::fromUtf8(def.EditMask), defaultTexts[fields::Index(def.Input)]);
+        const fields::FieldMask mask = fields::MaskOf(def.Input);
+        field->SetMaxLength(mask.Length);
+        field->SetEditMaskAndText(QString::fromUtf8(mask.EditMask), defaultTexts[fields::Index(def.Input)]);
         field->setAccessibleName(QString::fromUtf8(fields::Caption(def.Input)));
         SetHelpContext(field, def.HelpContext);
         if (def.OnKeyPress)
@@ -114,14 +130,6 @@ void TSetup::BuildFromDefinition()
         this->*def.Member = command;
     }
 
-    auto* menu = new TPopupMenu(this);
-    menu->setObjectName(QString::fromUtf8(kResultsMenu.Name));
-    SetHelpContext(menu, kResultsMenu.HelpContext);
-    for (QAction* TSetup::*item : kResultsMenu.Items)
-        menu->addAction(this->*item);
-    menu->OnHelp = [](int context) { RequestHelp(context); };
-    this->*kResultsMenu.Member = menu;
-
     for (std::size_t i = 0; i < kPanels.size(); ++i) {
         const setup_definition::Panel& def = kPanels[i];
         auto* panel = new TPanel(client);
@@ -131,7 +139,8 @@ void TSetup::BuildFromDefinition()
         panel->setAccessibleName(QString::fromUtf8(def.Heading));
         SetHelpContext(panel, def.HelpContext);
         if (def.PopupMenu)
-            panel->SetPopupMenu(this->*def.PopupMenu);
+            panel->SetPopupMenu(
+                [this, menu = def.PopupMenu] { return menu == kResultsMenu.Member ? ResultsMenu() : this->*menu; });
         this->*def.Member = panel;
         panels[i] = panel;
     }

@@ -86,7 +86,7 @@ public:
     TLabel* Label47 = nullptr;
     TImage* Image1 = nullptr;
     TBitBtn* BitBtn1 = nullptr;
-    TPopupMenu* PopupMenu1 = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;  // until it is first opened (ResultsMenu)
     QAction* CopyResults = nullptr;
     QAction* ComparisonDetails = nullptr;
 
@@ -118,6 +118,9 @@ public:
     void FormShow(QObject* Sender);
     void CopyResultsExecute(QObject* Sender);
     void ComparisonDetailsExecute(QObject* Sender);
+
+    // The result panels' menu, PopupMenu1, built at the first call.
+    TPopupMenu* ResultsMenu();
 
     // The sixteen result labels: the Ordinary IRA panel's from top to bottom, then the Roth
     // IRA panel's.

@@ -11,26 +11,22 @@ using enum TAlignment;
 using T = TSetup;
 using I = fields::Input;
 
-constexpr const char* kRate = "!##.99;1;_";
-constexpr const char* kAmount = "!###########.99;1;_";
-constexpr const char* kAge = "!00;1;_";
-
 // clang-format off
 constexpr Field entryFields[] = {
-    // member        name          input               left top  w   mask    len  tab help  key press               exit
-    {&T::MaskEdit1,  "MaskEdit1",  I::FedIncomeNow,      138, 114, 37, kRate,    5,   0, 310, &T::MaskEdit1KeyPress,  &T::MaskEdit1Exit},
-    {&T::MaskEdit2,  "MaskEdit2",  I::FedIncomeRet,      192, 114, 37, kRate,    5,   1, 310, &T::MaskEdit2KeyPress,  &T::MaskEdit2Exit},
-    {&T::MaskEdit3,  "MaskEdit3",  I::FedCapGainsNow,    138, 138, 37, kRate,    5,   2, 320, &T::MaskEdit3KeyPress,  &T::MaskEdit3Exit},
-    {&T::MaskEdit4,  "MaskEdit4",  I::FedCapGainsRet,    192, 138, 37, kRate,    5,   3, 320, &T::MaskEdit4KeyPress,  &T::MaskEdit4Exit},
-    {&T::MaskEdit5,  "MaskEdit5",  I::StateIncomeNow,    138, 162, 37, kRate,    5,   4, 330, &T::MaskEdit5KeyPress,  &T::MaskEdit5Exit},
-    {&T::MaskEdit6,  "MaskEdit6",  I::StateIncomeRet,    192, 162, 37, kRate,    5,   5, 330, &T::MaskEdit6KeyPress,  &T::MaskEdit6Exit},
-    {&T::MaskEdit7,  "MaskEdit7",  I::StateCapGainsNow,  138, 186, 37, kRate,    5,   6, 340, &T::MaskEdit7KeyPress,  &T::MaskEdit7Exit},
-    {&T::MaskEdit8,  "MaskEdit8",  I::StateCapGainsRet,  192, 186, 37, kRate,    5,   7, 340, &T::MaskEdit8KeyPress,  &T::MaskEdit8Exit},
-    {&T::MaskEdit9,  "MaskEdit9",  I::AgeNow,            138, 210, 31, kAge,     2,   8, 350, nullptr,                nullptr},
-    {&T::MaskEdit10, "MaskEdit10", I::RetireAge,         192, 210, 31, kAge,     2,   9, 350, nullptr,                nullptr},
-    {&T::MaskEdit13, "MaskEdit13", I::Amount,            156, 246, 91, kAmount, 14,  12, 360, &T::MaskEdit13KeyPress, &T::MaskEdit13Exit},
-    {&T::MaskEdit11, "MaskEdit11", I::CapGainsROI,       156, 282, 43, kRate,    5,  10, 370, &T::MaskEdit11KeyPress, &T::MaskEdit11Exit},
-    {&T::MaskEdit12, "MaskEdit12", I::DividendROI,       156, 312, 43, kRate,    5,  11, 380, &T::MaskEdit12KeyPress, &T::MaskEdit12Exit},
+    // member        name          input               left top  w  tab help  key press               exit
+    {&T::MaskEdit1,  "MaskEdit1",  I::FedIncomeNow,      138, 114, 37,  0, 310, &T::MaskEdit1KeyPress,  &T::MaskEdit1Exit},
+    {&T::MaskEdit2,  "MaskEdit2",  I::FedIncomeRet,      192, 114, 37,  1, 310, &T::MaskEdit2KeyPress,  &T::MaskEdit2Exit},
+    {&T::MaskEdit3,  "MaskEdit3",  I::FedCapGainsNow,    138, 138, 37,  2, 320, &T::MaskEdit3KeyPress,  &T::MaskEdit3Exit},
+    {&T::MaskEdit4,  "MaskEdit4",  I::FedCapGainsRet,    192, 138, 37,  3, 320, &T::MaskEdit4KeyPress,  &T::MaskEdit4Exit},
+    {&T::MaskEdit5,  "MaskEdit5",  I::StateIncomeNow,    138, 162, 37,  4, 330, &T::MaskEdit5KeyPress,  &T::MaskEdit5Exit},
+    {&T::MaskEdit6,  "MaskEdit6",  I::StateIncomeRet,    192, 162, 37,  5, 330, &T::MaskEdit6KeyPress,  &T::MaskEdit6Exit},
+    {&T::MaskEdit7,  "MaskEdit7",  I::StateCapGainsNow,  138, 186, 37,  6, 340, &T::MaskEdit7KeyPress,  &T::MaskEdit7Exit},
+    {&T::MaskEdit8,  "MaskEdit8",  I::StateCapGainsRet,  192, 186, 37,  7, 340, &T::MaskEdit8KeyPress,  &T::MaskEdit8Exit},
+    {&T::MaskEdit9,  "MaskEdit9",  I::AgeNow,            138, 210, 31,  8, 350, nullptr,                nullptr},
+    {&T::MaskEdit10, "MaskEdit10", I::RetireAge,         192, 210, 31,  9, 350, nullptr,                nullptr},
+    {&T::MaskEdit13, "MaskEdit13", I::Amount,            156, 246, 91, 12, 360, &T::MaskEdit13KeyPress, &T::MaskEdit13Exit},
+    {&T::MaskEdit11, "MaskEdit11", I::CapGainsROI,       156, 282, 43, 10, 370, &T::MaskEdit11KeyPress, &T::MaskEdit11Exit},
+    {&T::MaskEdit12, "MaskEdit12", I::DividendROI,       156, 312, 43, 11, 380, &T::MaskEdit12KeyPress, &T::MaskEdit12Exit},
 };
 
 constexpr Label labels[] = {

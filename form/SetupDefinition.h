@@ -22,15 +22,13 @@ struct Window {
     int FontPixelHeight;  // at 96 pixels per inch
 };
 
-// An entry field; its caption (what a screen reader announces) and default text are its
-// input's (fields/Inputs.h).
+// An entry field; its caption (what a screen reader announces), mask, length and default
+// text are its input's (fields/Inputs.h).
 struct Field {
     TMaskEdit* TSetup::*Member;
     const char* Name;
     fields::Input Input;
     int Left, Top, Width;
-    const char* EditMask;
-    int MaxLength;
     int TabOrder;
     int HelpContext;
     KeyPressHandler OnKeyPress;  // null for the age fields

@@ -1,27 +1,46 @@
 // The masked field's model under any sequence of keys, clicks, drags, selections, pastes,
-// cuts, writes and focus changes on each of the program's three masks: its text always
+// cuts, writes and focus changes on each of the window's masks: its text always
 // has the field's length with the point in its place, every position holds what it
 // accepts or a blank, the selection stays inside the field, and nothing throws.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
+#include "fields/Inputs.h"
 #include "maskmodel/MaskModel.h"
 
 namespace {
 
 using maskmodel::MaskModel;
 
+// One field of each kind the window has, with the mask and length the form gives it
+// (fields/Inputs.h), and the point where the kind's limits have decimals.
 struct Field {
-    const char32_t* mask;
+    std::u32string mask;
     std::size_t length;
-    bool numeric;
+    std::size_t point;  // the point's position, npos for none
 };
-constexpr Field kFields[] = {
-    {U"!##.99;1;_", 5, true},
-    {U"!###########.99;1;_", 14, true},
-    {U"!00;1;_", 2, false},
-};
+
+std::vector<Field> WindowFields()
+{
+    std::vector<Field> all;
+    std::vector<fields::Kind> seen;
+    for (const fields::InputDescription& input : fields::kDescriptions) {
+        if (std::find(seen.begin(), seen.end(), input.Kind) != seen.end())
+            continue;
+        seen.push_back(input.Kind);
+        const fields::FieldMask mask = fields::MaskOf(input.Kind);
+        std::u32string wide;
+        for (const char* c = mask.EditMask; *c; ++c)
+            wide += static_cast<char32_t>(static_cast<unsigned char>(*c));
+        const std::size_t length = static_cast<std::size_t>(mask.Length);
+        const int decimals = input.Limits.Decimals;
+        all.push_back({wide, length, decimals > 0 ? length - decimals - 1 : std::u32string::npos});
+    }
+    return all;
+}
 
 char32_t Char(fuzz::Input& in, char32_t point)
 {
@@ -48,7 +67,7 @@ void CheckShape(const MaskModel& m, const Field& f, const std::u32string& text, 
     const std::string where = std::string(what) + " on " + fuzz::Utf8(f.mask) + ": '" + fuzz::Utf8(text) + "'";
     fuzz::Check(text.size() == f.length, "length " + std::to_string(text.size()) + " after " + where);
     for (std::size_t i = 0; i < f.length; ++i) {
-        if (f.numeric && i == f.length - 3) {
+        if (i == f.point) {
             fuzz::Check(text[i] == m.PointChar(), "point out of place after " + where);
         } else {
             fuzz::Check(text[i] == U' ' || m.Accepts(i, text[i]),
@@ -72,9 +91,10 @@ void CheckModel(const MaskModel& m, const Field& f, const char* what)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const std::vector<Field> kFields = WindowFields();
     fuzz::Input in(data, size);
     const std::uint8_t head = in.Byte();
-    const Field& f = kFields[head % 3];
+    const Field& f = kFields[head % kFields.size()];
     const char32_t point = head & 0x10 ? U',' : U'.';
     try {
         MaskModel m(f.mask, point);

@@ -25,7 +25,7 @@ cmake "${fresh[@]}" -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTALLIMER_FUZZ=ON -DTALLIMER_SANITIZE=ON -DTALLIMER_BENCHMARKS=OFF \
     -DTALLIMER_FUZZ_SECONDS="$seconds" >/dev/null
 targets=(fuzz_parse_number fuzz_reformat_field_text fuzz_format_money fuzz_mask_model
-         fuzz_help_document fuzz_help_protocol)
+         fuzz_help_document fuzz_help_protocol fuzz_locale_text)
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

@@ -1,9 +1,12 @@
 // startmeter: how long an X11 program takes from exec to the first paint of its window,
-// and how much memory it held at its peak, against a second program run alternately.
+// and how much memory it held at its peak, against other programs run alternately with it.
 //
-//   startmeter [-n PAIRS] [-w WARMUPS] [-s SETTLE_MS] [-t TIMEOUT_S] [-o RUNS.TSV] [-L LOG]
-//              [-a LABEL] [-b LABEL] [-F FIRSTPAINT.so [-c COUNTS]]
-//              PROGRAM [ARG...] [--vs PROGRAM [ARG...]]
+//   startmeter [-n ROUNDS] [-w WARMUPS] [-s SETTLE_MS] [-t TIMEOUT_S] [-o RUNS.TSV] [-L LOG]
+//              [-a LABEL] [-b LABEL]... [-F FIRSTPAINT.so [-c COUNTS]]
+//              PROGRAM [ARG...] [--vs PROGRAM [ARG...]]...
+//
+// Each round runs every program once, in the order given; -b names the programs after the
+// first, in order.
 //
 // Everything runs on a private Xvfb (and a private session bus when dbus-daemon is there),
 // started once for the whole invocation, with no window manager. Per run:
@@ -18,8 +21,9 @@
 //           picture to the X server, which the preload library FIRSTPAINT.so notices.
 // With -F and -c, each program is also run COUNTS times (alternately) under callgrind, ended
 // by the preload library at its first picture: the instructions from exec to the first paint.
-// Prints per program the median (min, max) of each figure and, given two programs, the
-// ratios of the medians A/B and the median of the per-pair ratios.
+// Prints per program the median (min, max) of each figure and, for each program after the
+// first, the ratios of the first one's medians to its own and the median of the ratios
+// within a round.
 //
 // A window background that the X server paints itself when the window is mapped counts as
 // a paint; Qt's top-level windows have none, so for them paint is the program's own
@@ -401,7 +405,7 @@ Summary Summarise(std::vector<double> values)
 Options Parse(int argc, char** argv)
 {
     Options options;
-    std::string labels[2] = {"A", "B"};
+    std::vector<std::string> labels = {"A"};
     int opt;
     while ((opt = getopt(argc, argv, "+n:w:s:t:o:L:a:b:F:c:")) != -1) {
         switch (opt) {
@@ -427,7 +431,7 @@ Options Parse(int argc, char** argv)
             labels[0] = optarg;
             break;
         case 'b':
-            labels[1] = optarg;
+            labels.emplace_back(optarg);
             break;
         case 'F':
             options.firstPaint = optarg;
@@ -449,9 +453,9 @@ Options Parse(int argc, char** argv)
         }
     }
     options.programs.push_back(current);
-    if (options.pairs < 1 || options.programs.size() > 2)
-        Fail("usage: startmeter [-n PAIRS] [-w WARMUPS] [-s SETTLE_MS] [-t TIMEOUT_S] [-o TSV] [-L LOG] "
-             "[-a LABEL] [-b LABEL] [-F FIRSTPAINT.so [-c COUNTS]] PROGRAM [ARG...] [--vs PROGRAM [ARG...]]");
+    if (options.pairs < 1)
+        Fail("usage: startmeter [-n ROUNDS] [-w WARMUPS] [-s SETTLE_MS] [-t TIMEOUT_S] [-o TSV] [-L LOG] "
+             "[-a LABEL] [-b LABEL]... [-F FIRSTPAINT.so [-c COUNTS]] PROGRAM [ARG...] [--vs PROGRAM [ARG...]]...");
     if (options.counts > 0 && options.firstPaint.empty())
         Fail("-c needs the preload library (-F)");
     if (!options.firstPaint.empty() && options.firstPaint.front() != '/')
@@ -459,7 +463,7 @@ Options Parse(int argc, char** argv)
     for (size_t i = 0; i < options.programs.size(); ++i) {
         if (options.programs[i].argv.empty())
             Fail("a program to run is missing");
-        options.programs[i].label = labels[i];
+        options.programs[i].label = i < labels.size() ? labels[i] : std::string(1, char('A' + i));
     }
     return options;
 }
@@ -492,7 +496,7 @@ int main(int argc, char** argv)
     if (tsv)
         std::fprintf(tsv, "program\trun\tmap_ms\tpaint_ms\tcpu_ms\tpeak_kib\ttitle\n");
 
-    // A pair counts only when both of its runs were measured, so that pair ratios stay pairs.
+    // A round counts only when all of its runs were measured, so that its ratios stay pairs.
     std::vector<std::vector<Run>> runs(options.programs.size());
     bool failed = false;
     for (int i = -options.warmups; i < options.pairs; ++i) {
@@ -563,27 +567,30 @@ int main(int argc, char** argv)
                         instructions[p].max / 1e6, counts[p].size());
         }
     }
-    if (options.programs.size() == 2) {
-        std::printf("ratio paint %.3f\n", paint[0].median / paint[1].median);
-        std::printf("ratio peak %.3f\n", peak[0].median / peak[1].median);
+    // The first program against each of the others, round by round.
+    for (size_t o = 1; o < options.programs.size(); ++o) {
+        const std::string& other = options.programs[o].label;
+        std::printf("%s / %s: ratio paint %.3f  ratio peak %.3f\n", options.programs[0].label.c_str(), other.c_str(),
+                    paint[0].median / paint[o].median, peak[0].median / peak[o].median);
         // The same figures pair by pair, which a load that drifts during the runs moves less.
         std::vector<double> paintRatios, cpuRatios, peakRatios;
         for (size_t i = 0; i < runs[0].size(); ++i) {
-            paintRatios.push_back(runs[0][i].paintMs / runs[1][i].paintMs);
-            cpuRatios.push_back(runs[0][i].cpuMs / runs[1][i].cpuMs);
-            peakRatios.push_back(static_cast<double>(runs[0][i].peakKiB) / static_cast<double>(runs[1][i].peakKiB));
+            paintRatios.push_back(runs[0][i].paintMs / runs[o][i].paintMs);
+            cpuRatios.push_back(runs[0][i].cpuMs / runs[o][i].cpuMs);
+            peakRatios.push_back(static_cast<double>(runs[0][i].peakKiB) / static_cast<double>(runs[o][i].peakKiB));
         }
         const Summary pp = Summarise(paintRatios), pk = Summarise(peakRatios);
-        std::printf("pair ratios: paint %.3f (%.3f..%.3f)  peak %.3f (%.3f..%.3f)\n", pp.median, pp.min, pp.max,
-                    pk.median, pk.min, pk.max);
+        std::printf("pair ratios %s: paint %.3f (%.3f..%.3f)  peak %.3f (%.3f..%.3f)\n", other.c_str(), pp.median,
+                    pp.min, pp.max, pk.median, pk.min, pk.max);
+        std::printf("ratio %s peak %.3f\n", other.c_str(), pk.median);
         if (timed) {
             const Summary pc = Summarise(cpuRatios);
-            std::printf("pair ratios: cpu %.3f (%.3f..%.3f) over %zu pairs\n", pc.median, pc.min, pc.max,
-                        cpuRatios.size());
-            std::printf("ratio cpu %.3f\n", pc.median);
+            std::printf("pair ratios %s: cpu %.3f (%.3f..%.3f) over %zu pairs\n", other.c_str(), pc.median, pc.min,
+                        pc.max, cpuRatios.size());
+            std::printf("ratio %s cpu %.3f\n", other.c_str(), pc.median);
         }
-        if (instructions.size() == 2)
-            std::printf("ratio instructions %.3f\n", instructions[0].median / instructions[1].median);
+        if (instructions.size() == options.programs.size())
+            std::printf("ratio %s instructions %.3f\n", other.c_str(), instructions[0].median / instructions[o].median);
     }
     return failed ? 1 : 0;
 }

@@ -1,10 +1,11 @@
 #include "details/loader/DetailsLoader.h"
 
+#include <dlfcn.h>
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
-#include <memory>
 
+#include "ModuleFile.h"
 #include "details/api/DetailsModule.h"
 #include "platform/helpchannel/HelpEngine.h"
 #include "platform/runtime/Guard.h"
@@ -15,9 +16,8 @@ namespace {
 
 struct LoaderState {
     QString moduleFile;
-    // Kept loaded until the process ends: the window and its table live in it. Freeing the
-    // handle at the end does not unload the module.
-    std::unique_ptr<QLibrary> library;
+    // Loaded until the process ends (the window and its table live in it): the handle of
+    // an accepted module is never closed.
     const DetailsModule* module = nullptr;
 };
 
@@ -36,27 +36,29 @@ const DetailsModule* Load(QString* error)
         *error = QStringLiteral("the module's path \"%1\" is not absolute").arg(file);
         return nullptr;
     }
-    auto library = std::make_unique<QLibrary>(file);
-    if (!library->load()) {
-        *error = library->errorString();
+    ModuleFile module;
+    *error = module.Open(file);
+    if (!error->isEmpty())
         return nullptr;
-    }
+    void* library = module.Load(error);
+    if (!library)
+        return nullptr;
     using Entry = decltype(&tallimer_details_module);
-    const auto entry = reinterpret_cast<Entry>(library->resolve(TALLIMER_DETAILS_ENTRY_NAME));
+    const auto entry = reinterpret_cast<Entry>(::dlsym(library, TALLIMER_DETAILS_ENTRY_NAME));
     if (!entry) {
-        *error = QStringLiteral("%1 has no entry point %2").arg(file, QLatin1String(TALLIMER_DETAILS_ENTRY_NAME));
-        library->unload();
+        *error = QStringLiteral("%1 has no entry point %2")
+                     .arg(ModuleNamed(file), QLatin1String(TALLIMER_DETAILS_ENTRY_NAME));
+        ::dlclose(library);
         return nullptr;
     }
     static const DetailsHost host{&RequestHelp, &ShowErrorBox, &RunGuarded};
-    const DetailsModule* module = entry(&kDetailsAbiStamp, &host);
-    if (!module) {
-        *error = QStringLiteral("%1 was built for another version of the program").arg(file);
-        library->unload();
+    const DetailsModule* calls = entry(&kDetailsAbiStamp, &host);
+    if (!calls) {
+        *error = QStringLiteral("%1 was built for another version of the program").arg(ModuleNamed(file));
+        ::dlclose(library);
         return nullptr;
     }
-    state().library = std::move(library);
-    return module;
+    return calls;
 }
 
 }  // namespace

@@ -1,16 +1,24 @@
 // The window's help requests: F1 in every control and in the result panels' menu, and the
 // Help button by every way of pressing it. The requests go to a stand-in viewer that listens on a channel of this
-// test, in a thread of its own, and records what it is asked.
+// test, in a thread of its own, and records what it is asked. Without a viewer that can
+// start, the help engine's own box, here and from the details window alike.
 
+#include <QMessageBox>
 #include <QMutex>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Guard.h"
 #include "platform/runtime/Regional.h"
 #include "Setup.h"
+#include "details/loader/DetailsLoader.h"
 #include "platform/helpchannel/HelpChannel.h"
 #include "platform/helpchannel/HelpEngine.h"
 #include "SettingsFixtures.h"
@@ -80,6 +88,26 @@ help_protocol::ShowRequest Shown(int topic)
     return {QString::number(topic), QStringLiteral("Roth.hlp")};
 }
 
+const QString kMissingViewer = QStringLiteral("/nonexistent/tallimer-help");
+
+// The help engine's boxes on the screen.
+QList<QMessageBox*> HelpBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
+QWidget* DetailsWindowShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("DetailsWindow") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 }  // namespace
 
 class TestFormHelp final : public QObject {
@@ -88,6 +116,7 @@ class TestFormHelp final : public QObject {
     std::unique_ptr<StandInViewer> m_viewer;
     std::unique_ptr<TSetup> m_form;
     QStringList m_boxes;
+    QString m_channel;
 
     QWidget* Control(const QString& name)
     {
@@ -119,12 +148,14 @@ class TestFormHelp final : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString channel = QStringLiteral("tallimer-help-test-form-%1").arg(QCoreApplication::applicationPid());
-        m_viewer = std::make_unique<StandInViewer>(channel);
+        m_channel = QStringLiteral("tallimer-help-test-form-%1").arg(QCoreApplication::applicationPid());
+        m_viewer = std::make_unique<StandInViewer>(m_channel);
         QVERIFY(m_viewer->Start());
-        SetHelpChannelName(channel);
+        SetHelpChannelName(m_channel);
         // Should the stand-in not answer, no real viewer is started instead.
-        SetHelpViewerProgram(QStringLiteral("/nonexistent/tallimer-help"));
+        SetHelpViewerProgram(kMissingViewer);
+        // The details window is the module of this build.
+        details::SetDetailsModuleFile(QStringLiteral(TALLIMER_TEST_DETAILS_MODULE));
         SetHelpFile(QStringLiteral("Roth.hlp"));
         SetCurrentRegionalSettings(fixtures::UnitedStates());
         SetErrorBoxPresenter([this](const QString&, const QString& text) { m_boxes << text; });
@@ -142,7 +173,17 @@ private slots:
 
     void cleanup()
     {
+        // Closed boxes go at the next turn of the event loop: none is left for the end.
+        QList<QPointer<QMessageBox>> boxes;
+        for (QMessageBox* box : HelpBoxes()) {
+            boxes << box;
+            box->close();
+        }
+        QTRY_VERIFY(std::all_of(boxes.begin(), boxes.end(), [](const QPointer<QMessageBox>& box) { return !box; }));
+        if (QWidget* details = DetailsWindowShown())
+            details->close();
         m_form.reset();
+        SetHelpChannelName(m_channel);
         QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'|')));
     }
 
@@ -253,6 +294,47 @@ private slots:
         ExpectRequests({Shown(400)});  // the panel's topic, not the field's 310
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QTRY_VERIFY(field->hasFocus());
+    }
+
+    // No viewer listens and none can be started: F1 and Help, pressed again and again, give
+    // the help engine's one box naming the viewer and the system's reason, and the program
+    // no box of its own (cleanup). The details window's Help and F1 reach the same box.
+    void aViewerThatCannotStartIsSaidOnceWhateverAsks()
+    {
+        SetHelpChannelName(m_channel + QStringLiteral("-nobody"));
+        const QString said =
+            QStringLiteral("The help could not be opened: its viewer \"%1\" could not be started (%2).")
+                .arg(kMissingViewer, QString::fromLocal8Bit(std::strerror(ENOENT)));
+        Focus(m_form->MaskEdit3);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(m_form->MaskEdit3, Qt::Key_F1);
+        QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton);
+        QCOMPARE(HelpBoxes().size(), 1);
+        QCOMPARE(HelpBoxes()[0]->text(), said);
+        QVERIFY(m_form->isVisible());
+        const QPointer<QMessageBox> first = HelpBoxes()[0];
+        first->close();
+        QTRY_VERIFY(!first);  // gone, and the activation it gives back with it
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+
+        QTest::mouseClick(m_form->Button1, Qt::LeftButton);  // Compute, for something to show
+        QTest::keyClick(m_form->Button1, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(DetailsWindowShown());
+        QWidget* details = DetailsWindowShown();
+        QVERIFY(QTest::qWaitForWindowExposed(details));
+        details->activateWindow();
+        // Active itself, not only beside the active calculator, which owns it.
+        QTRY_COMPARE(QApplication::activeWindow(), details);
+        auto* help = details->findChild<QPushButton*>(QStringLiteral("help"));
+        QVERIFY(help);
+        QTest::mouseClick(help, Qt::LeftButton);
+        QTest::mouseClick(help, Qt::LeftButton);
+        QTest::keyClick(details, Qt::Key_F1);
+        QCOMPARE(HelpBoxes().size(), 1);
+        QCOMPARE(HelpBoxes()[0]->text(), said);
+        QCOMPARE(HelpBoxes()[0]->parentWidget(), details);  // beside the window that asked
+        QVERIFY(m_viewer->Requests().isEmpty());
     }
 };
 

@@ -101,8 +101,8 @@ private slots:
         QVERIFY2(help.document, qPrintable(help.error.Text()));
         SetCurrentRegionalSettings(fixtures::UnitedStates());
         const auto form = std::make_unique<TSetup>();
-        const TPopupMenu* menu = (*form).*setup_definition::kResultsMenu.Member;
-        QVERIFY(menu);
+        const TPopupMenu* menu = form->ResultsMenu();
+        QCOMPARE(menu, (*form).*setup_definition::kResultsMenu.Member);
         // The topic that F1 in the open menu shows.
         const HelpTopic* topic = help.document->Find(HelpContext(menu));
         QVERIFY2(topic, qPrintable(QStringLiteral("no topic %1").arg(HelpContext(menu))));

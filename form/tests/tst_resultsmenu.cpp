@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
 #include "details/loader/DetailsLoader.h"
+#include "ModuleFaults.h"
 
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Guard.h"
@@ -87,6 +89,10 @@ class TestResultsMenu final : public QObject {
 
     std::unique_ptr<TSetup> m_form;
     QStringList m_boxes;
+    // Files in the module's place that the loader refuses, readable by everyone but for the
+    // folder that may not be entered (ModuleFaults.h).
+    QTemporaryDir m_faultsFolder;
+    std::vector<fixtures::ModuleFault> m_faults;
 
     void showForm(const RegionalSettings& settings = fixtures::UnitedStates())
     {
@@ -162,6 +168,18 @@ private slots:
     {
         // The module of this build, as the program finds it beside itself.
         details::SetDetailsModuleFile(QStringLiteral(TALLIMER_TEST_DETAILS_MODULE));
+        QVERIFY(m_faultsFolder.isValid());
+        QVERIFY(QFile::setPermissions(m_faultsFolder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                 | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                                 | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                                 | QFileDevice::ExeOther));
+    }
+
+    void cleanupTestCase()
+    {
+        // The folder that may not be entered, given back to be removed.
+        QFile::setPermissions(m_faultsFolder.path() + QStringLiteral("/closed"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void cleanup()
@@ -172,6 +190,64 @@ private slots:
         m_form.reset();
         SetErrorBoxPresenter(nullptr);
         SetCurrentRegionalSettings(fixtures::UnitedStates());
+    }
+
+    // A module file that cannot be used (cut short, a pipe, a link to nothing or in a loop,
+    // in a folder the user may not enter): the box names the module and why, and the
+    // calculator goes on with its inputs and results as they were. First of the tests that
+    // ask for the details: the module, once loaded, stays loaded and is not looked for again.
+    void aModuleThatCannotBeLoadedLeavesTheCalculatorAsItWas_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("asUser");
+        m_faults = fixtures::MakeModuleFaults(m_faultsFolder.path(), QStringLiteral(TALLIMER_TEST_DETAILS_MODULE));
+        for (const fixtures::ModuleFault& fault : m_faults)
+            QTest::newRow(fault.Name) << fault.Path << fault.Said << fault.AsUser;
+    }
+
+    void aModuleThatCannotBeLoadedLeavesTheCalculatorAsItWas()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, said);
+        QFETCH(bool, asUser);
+        showForm();
+        m_form->MaskEdit13->SetText(U"       3000.00");
+        compute();
+        const auto fieldTexts = [this] {
+            QStringList texts;
+            for (const TMaskEdit* field : m_form->findChildren<TMaskEdit*>())
+                texts << field->objectName() + u'=' + QString::fromStdU32String(field->Text());
+            texts.sort();
+            return texts;
+        };
+        const auto results = [this] {
+            QStringList captions;
+            for (const TLabel* label : m_form->ResultLabels())
+                captions << label->Caption();
+            return captions;
+        };
+        const QStringList inputs = fieldTexts();
+        const QStringList shown = results();
+        QCOMPARE(inputs.size(), 13);
+        QVERIFY2(m_form->Label22->Caption().contains(QStringLiteral("$3,000.00")), qPrintable(shown.join(u'|')));
+
+        details::SetDetailsModuleFile(file);
+        fixtures::AsUser(asUser, [this] { QTest::keyClick(m_form->MaskEdit1, Qt::Key_D, kCtrlShift); });
+        details::SetDetailsModuleFile(QStringLiteral(TALLIMER_TEST_DETAILS_MODULE));
+        QCOMPARE(m_boxes,
+                 QStringList{QStringLiteral("Tallimer | The comparison details cannot be shown: ") + said + u'.'});
+        m_boxes.clear();
+        QVERIFY(!detailsWindowShown());
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(fieldTexts(), inputs);
+        QCOMPARE(results(), shown);
+        // And it goes on: the next Compute and Copy Results work on the same inputs.
+        compute();
+        QCOMPARE(results(), shown);
+        QTest::keyClick(m_form->MaskEdit1, Qt::Key_C, kCtrlShift);
+        QVERIFY(
+            QGuiApplication::clipboard()->text().contains(QStringLiteral("Starting Value\t$3,000.00\t$3,000.00\n")));
     }
 
     void aRightClickOnEitherPanelOrAValueInItOpensTheMenu_data()
@@ -185,6 +261,8 @@ private slots:
     {
         QFETCH(QString, control);
         showForm();
+        // Built when it is first opened, and then the one menu of both panels.
+        QCOMPARE(m_form->findChildren<QMenu*>(), QList<QMenu*>());
         QWidget* w = this->control(control);
         QMenu* menu = rightClick(w);
         QVERIFY(menu);
@@ -192,6 +270,9 @@ private slots:
         QCOMPARE(entries(menu), QStringList({QStringLiteral("&Copy Results|Ctrl+Shift+C|greyed"),
                                              QStringLiteral("Comparison &Details…|Ctrl+Shift+D|greyed")}));
         closeMenu();
+        QCOMPARE(rightClick(m_form->Panel1 == w->parentWidget() ? m_form->Panel2 : m_form->Panel1), menu);
+        closeMenu();
+        QCOMPARE(m_form->findChildren<QMenu*>(), QList<QMenu*>({menu}));
         // The panels never take the focus: it is back where it was.
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_form->MaskEdit1));
         QVERIFY(m_boxes.isEmpty());

@@ -197,8 +197,9 @@ private slots:
         for (const setup_definition::Field& def : kFields) {
             const char* name = def.Name;
             inputs << static_cast<int>(def.Input);
-            const maskmodel::MaskModel mask(QString::fromUtf8(def.EditMask).toStdU32String());
-            QCOMPARE(static_cast<int>(mask.Length()), def.MaxLength);
+            const fields::FieldMask fieldMask = fields::MaskOf(def.Input);
+            const maskmodel::MaskModel mask(QString::fromUtf8(fieldMask.EditMask).toStdU32String());
+            QCOMPARE(static_cast<int>(mask.Length()), fieldMask.Length);
             // Literal positions hold their literal in an empty mask's text.
             std::u32string highest = mask.Text(), lowest = mask.Text();
             const bool takesASign = mask.Accepts(0, U'-');
@@ -424,17 +425,64 @@ private slots:
         QVERIFY(m_form->isVisible());
     }
 
-    void smallWindowScrollsItsControls()
+    void aWindowThatFitsHasNoScrollBars()
     {
         showForm();
-        QVERIFY(!m_form->horizontalScrollBar()->isVisible());
-        QVERIFY(!m_form->verticalScrollBar()->isVisible());
-        m_form->resize(400, 300);
-        QTRY_VERIFY(m_form->horizontalScrollBar()->isVisible());
-        QTRY_VERIFY(m_form->verticalScrollBar()->isVisible());
+        QCOMPARE(m_form->HorizontalScrollBar(), nullptr);
+        QCOMPARE(m_form->VerticalScrollBar(), nullptr);
+        QCOMPARE(m_form->findChildren<QScrollBar*>(), QList<QScrollBar*>());
+        // The whole client is in view, the controls at their places in it.
+        QCOMPARE(m_form->ClientArea()->geometry(), m_form->rect());
+        QCOMPARE(m_form->Client()->geometry(), QRect(QPoint(0, 0), m_form->size()));
+    }
+
+    void aWindowSmallerThanItsControlsScrollsThem_data()
+    {
+        // As a window manager makes it on a screen too small for it: narrower, lower, or both.
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<bool>("down");
+        QTest::newRow("narrower and lower") << QSize(400, 300) << true << true;
+        QTest::newRow("narrower") << QSize(400, 600) << true << false;
+        QTest::newRow("lower") << QSize(800, 300) << false << true;
+    }
+
+    void aWindowSmallerThanItsControlsScrollsThem()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, across);
+        QFETCH(bool, down);
+        showForm();
         const QRect before = m_form->Button1->geometry();
+        m_form->resize(size);
+        QTRY_COMPARE(m_form->size(), size);
+        QVERIFY(m_form->HorizontalScrollBar() && m_form->VerticalScrollBar());
+        QTRY_COMPARE(m_form->HorizontalScrollBar()->isVisible(), across);
+        QCOMPARE(m_form->VerticalScrollBar()->isVisible(), down);
+        // The view leaves room for the bars shown, and scrolls to the farthest control.
+        QWidget* view = m_form->ClientArea();
+        QCOMPARE(view->width(), size.width() - (down ? m_form->VerticalScrollBar()->width() : 0));
+        QCOMPARE(view->height(), size.height() - (across ? m_form->HorizontalScrollBar()->height() : 0));
+        const auto inView = [&](const QWidget* control) {
+            return view->rect().contains(QRect(control->mapTo(view, QPoint(0, 0)), control->size()));
+        };
+        QVERIFY(!inView(m_form->BitBtn1));
+        m_form->HorizontalScrollBar()->setValue(m_form->HorizontalScrollBar()->maximum());
+        m_form->VerticalScrollBar()->setValue(m_form->VerticalScrollBar()->maximum());
+        QVERIFY(inView(m_form->BitBtn1));
+        // Tab brings the control it moves to into view: back to the first field.
+        m_form->BitBtn1->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(m_form->BitBtn1->hasFocus());
+        QTest::keyClick(m_form->BitBtn1, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_form->MaskEdit1));
+        QVERIFY(inView(m_form->MaskEdit1));
+
+        // Given its room again, it shows everything without bars; no control has moved.
         m_form->resize(900, 700);
-        QTRY_VERIFY(!m_form->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(!m_form->HorizontalScrollBar()->isVisible());
+        QVERIFY(!m_form->VerticalScrollBar()->isVisible());
+        QCOMPARE(m_form->ClientArea()->size(), QSize(900, 700));
+        QVERIFY(inView(m_form->BitBtn1));
         QCOMPARE(m_form->Button1->geometry(), before);
     }
 
@@ -529,7 +577,9 @@ private slots:
             return shown.family() == wanted.family() && shown.pixelSize() == wanted.pixelSize();
         };
         QCOMPARE(QApplication::font(), defaultFont);
-        QVERIFY(sameFont(m_form->PopupMenu1->font(), menuFont));
+        QMenu* resultsMenu = m_form->ResultsMenu();
+        resultsMenu->ensurePolished();  // as when it opens
+        QVERIFY(sameFont(resultsMenu->font(), menuFont));
         QMenu laterMenu(m_form.get());
         laterMenu.ensurePolished();
         QVERIFY2(sameFont(laterMenu.font(), menuFont), qPrintable(laterMenu.font().toString()));

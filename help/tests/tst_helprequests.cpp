@@ -1,12 +1,16 @@
 // The program's help requests handed to the real help viewer: the first starts it, later
-// ones go to the open viewer, what the viewer makes of a request it says itself, and a
-// viewer that does not answer is replaced.
+// ones go to the open viewer, what the viewer makes of a request it says itself, a viewer
+// that does not answer is replaced, and one that cannot be started the engine says itself.
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/socket.h>
@@ -86,13 +90,27 @@ template <class Done> ViewerStatus WaitForViewer(const QString& channel, Done do
     return status;
 }
 
+QList<QMessageBox*> BoxesShown()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            boxes << box;
+    }
+    return boxes;
+}
+
 bool AnyBoxShown()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->inherits("QMessageBox"))
-            return true;
-    }
-    return false;
+    return !BoxesShown().isEmpty();
+}
+
+// What the engine says when the viewer `program` cannot be started for the system's
+// reason `error`.
+QString CannotStart(const QString& program, int error)
+{
+    return QStringLiteral("The help could not be opened: its viewer \"%1\" could not be started (%2).")
+        .arg(program, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QString ShellQuoted(const QString& text)
@@ -109,6 +127,7 @@ class TestHelpRequests final : public QObject {
 
     QString m_channel;
     int m_channelCount = 0;
+    QTemporaryDir m_scratch;  // viewers that cannot be started
 
     // A channel of this test alone, so that no real viewer of the user is met.
     QString FreshChannel()
@@ -121,6 +140,13 @@ private slots:
     {
         QVERIFY2(QFileInfo(kViewer).isExecutable(), qPrintable(kViewer + QStringLiteral(" is not built")));
         QVERIFY2(QFileInfo(BuiltHelpFile()).isFile(), qPrintable(BuiltHelpFile() + QStringLiteral(" is not built")));
+        QVERIFY(m_scratch.isValid());
+        QFile notExecutable(m_scratch.filePath(QStringLiteral("tallimer-help")));
+        QVERIFY(notExecutable.open(QIODevice::WriteOnly));
+        notExecutable.write(QStringLiteral("#!/bin/sh\nexec %1 \"$@\"\n").arg(ShellQuoted(kViewer)).toLocal8Bit());
+        notExecutable.close();
+        QVERIFY(notExecutable.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QDir(m_scratch.path()).mkdir(QStringLiteral("folder")));
     }
 
     void init()
@@ -144,6 +170,13 @@ private slots:
         }
         SetHelpChannelName(QString());
         SetHelpViewerProgram(QString());
+        // Closed boxes go at the next turn of the event loop: none is left for the end.
+        QList<QPointer<QMessageBox>> boxes;
+        for (QMessageBox* box : BoxesShown()) {
+            boxes << box;
+            box->close();
+        }
+        QTRY_VERIFY(std::all_of(boxes.begin(), boxes.end(), [](const QPointer<QMessageBox>& box) { return !box; }));
     }
 
     void noHelpFileMeansNoRequest()
@@ -237,11 +270,59 @@ private slots:
         QCOMPARE(status.pid, first.pid);
     }
 
-    void aViewerThatCannotStartIsNoRequest()
+    // A viewer that cannot be started is said by the engine itself, as a help engine says
+    // what it cannot show: one box naming the program tried and the system's reason, which
+    // holds up nothing. Requests that fail while it is up bring that box forward rather
+    // than stack more; once it is closed, the next failure is said again.
+    void aViewerThatCannotStartIsSaidOnce_data()
     {
-        SetHelpViewerProgram(QStringLiteral("/nonexistent/tallimer-help"));
-        QVERIFY(!RequestHelp(10));
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/tallimer-help") << ENOENT;
+        QTest::newRow("not executable") << m_scratch.filePath(QStringLiteral("tallimer-help")) << EACCES;
+        QTest::newRow("a folder") << m_scratch.filePath(QStringLiteral("folder")) << EACCES;
+    }
+
+    void aViewerThatCannotStartIsSaidOnce()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, error);
+        SetHelpViewerProgram(program);
+        for (const int topic : {10, 310, 10})
+            QVERIFY(!RequestHelp(topic));
+        const QList<QMessageBox*> boxes = BoxesShown();
+        QCOMPARE(boxes.size(), 1);
+        QMessageBox* box = boxes[0];
+        QCOMPARE(box->windowTitle(), QStringLiteral("Tallimer Help"));
+        QCOMPARE(box->text(), CannotStart(program, error));
+        QCOMPARE(box->windowModality(), Qt::NonModal);
+
+        box->close();
         QVERIFY(!AnyBoxShown());
+        QVERIFY(!RequestHelp(360));
+        QCOMPARE(BoxesShown().size(), 1);
+        QCOMPARE(BoxesShown()[0]->text(), CannotStart(program, error));
+    }
+
+    // The same when an open viewer does not answer and the fresh one that is to replace it
+    // cannot be started: said once its time is up, and a later failure while the box is up
+    // (here of another program, so that it shows) goes to the same box.
+    void aViewerThatCannotReplaceASilentOneIsSaidOnce()
+    {
+        const QString first = QStringLiteral("/nonexistent/first/tallimer-help");
+        const QString second = QStringLiteral("/nonexistent/second/tallimer-help");
+        SilentListener silent(m_channel);
+        QVERIFY(silent.Listening());
+        SetHelpViewerProgram(first);
+        QVERIFY(RequestHelp(10));  // handed over: nobody has answered yet
+        QVERIFY(!AnyBoxShown());
+        QTRY_VERIFY_WITH_TIMEOUT(AnyBoxShown(), 4 * help_channel::kAnswerMs);
+        QCOMPARE(BoxesShown()[0]->text(), CannotStart(first, ENOENT));
+
+        SetHelpViewerProgram(second);
+        QVERIFY(RequestHelp(310));
+        QTRY_VERIFY_WITH_TIMEOUT(BoxesShown()[0]->text() == CannotStart(second, ENOENT), 4 * help_channel::kAnswerMs);
+        QCOMPARE(BoxesShown().size(), 1);
     }
 
     void anOpenViewerThatDoesNotAnswerIsReplaced()

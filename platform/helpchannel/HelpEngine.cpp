@@ -1,7 +1,9 @@
 #include "platform/helpchannel/HelpEngine.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <cstdio>
 
@@ -21,16 +23,59 @@ EngineSettings& settings()
     return value;
 }
 
+// What a help engine does when it cannot show a topic: it says so itself, in a box of its
+// own beside the window that asked, which does not hold up the program. While that box is
+// up, a request that fails again brings it to the front instead of stacking another.
+void SayViewerCannotStart(const QString& program, const QString& reason)
+{
+    const QString text = QStringLiteral("The help could not be opened: its viewer \"%1\" could not be started (%2).")
+                             .arg(program, reason);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "tallimer: %s\n", qPrintable(text));
+        return;
+    }
+    static QPointer<QMessageBox> shown;
+    if (!shown || !shown->isVisible()) {  // a box closed goes at the next turn of the event loop
+        // A menu that asked has closed by now: the box goes with the window it belonged to.
+        // With none active (a request whose answer came late), the program's main window.
+        QWidget* owner = QApplication::activeWindow();
+        if (owner && owner->windowType() == Qt::Popup && owner->parentWidget())
+            owner = owner->parentWidget()->window();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (!owner && window->isVisible() && window->windowType() == Qt::Window && !window->parentWidget())
+                owner = window;
+        shown = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tallimer Help"), text, QMessageBox::Ok, owner);
+        shown->setObjectName(QStringLiteral("helpCannotOpen"));
+        shown->setWindowModality(Qt::NonModal);
+        shown->setAttribute(Qt::WA_QuitOnClose, false);  // the program ends with its windows
+        QObject::connect(shown, &QDialog::finished, shown, &QObject::deleteLater);
+    } else {
+        shown->setText(text);
+    }
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+}
+
 // Starts a viewer for the request, by its argument list and never through a shell. It
 // becomes the viewer of the channel for later requests; with replace it takes the channel
-// over from an open viewer that did not answer.
+// over from an open viewer that did not answer. One that cannot start is said.
 bool StartViewer(const QString& channel, const QString& file, std::int32_t context, bool replace)
 {
     QStringList arguments{QStringLiteral("--channel"), channel};
     if (replace)
         arguments << QStringLiteral("--replace");
     arguments << QStringLiteral("--") << file << QString::number(context);
-    return QProcess::startDetached(HelpViewerProgram(), arguments);
+    QProcess viewer;
+    viewer.setProgram(HelpViewerProgram());
+    viewer.setArguments(arguments);
+    if (viewer.startDetached())
+        return true;
+    // Qt puts the call that failed before the system's own words ("execv: Permission denied").
+    const QString reason = viewer.errorString();
+    const qsizetype colon = reason.lastIndexOf(QStringLiteral(": "));
+    SayViewerCannotStart(viewer.program(), colon < 0 ? reason : reason.mid(colon + 2));
+    return false;
 }
 
 // Once per run: why help requests cannot reach an open viewer.

@@ -10,6 +10,7 @@
 #include <QtMath>
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "platform/runtime/Guard.h"
@@ -70,26 +71,34 @@ std::optional<QColor> readableTextColor(const QColor& text, const QColor& backgr
 
 }  // namespace
 
-TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(parent)
+TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(parent), m_caption(caption)
 {
     setTextFormat(Qt::PlainText);
     setMargin(0);
     setIndent(0);
     setWordWrap(false);
     setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(true);
     SetAlignment(TAlignment::taLeftJustify);
     fitTextColor();
-    // Last, so that the settings above do not lay the caption out again one by one.
-    setText(caption);
 }
 
 void TLabel::SetCaption(const QString& caption)
 {
-    if (caption == text())
+    if (caption == m_caption)
         return;
-    setText(caption);
+    m_caption = caption;
+    if (testAttribute(Qt::WA_WState_Polished))
+        setText(caption);
     AutoSize();
+}
+
+bool TLabel::event(QEvent* event)
+{
+    // The caption is laid out for drawing once, when the label is about to be seen: a caption
+    // replaced before then (a design caption, by the form's OnShow) costs nothing.
+    if (event->type() == QEvent::Polish && text() != m_caption)
+        setText(m_caption);
+    return QLabel::event(event);
 }
 
 void TLabel::SetAlignment(TAlignment alignment)
@@ -125,7 +134,14 @@ void TLabel::fitTextColor()
     const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
     QPalette own;  // only the roles set here; the others go on following the parent
     bool owned = false;
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    // The label draws its own box only where that differs from what its parent paints
+    // behind it; on a parent of the same colour the parent's background is the label's.
+    const QWidget* parent = parentWidget();
+    bool sameAsBehind = parent && (parent->isWindow() || parent->autoFillBackground());
+    // The disabled colours only while the label is disabled (itself or through its parent),
+    // which a label seldom is; it decides again whenever that changes.
+    const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+    for (const QPalette::ColorGroup group : std::span(groups, isEnabled() ? 2 : 3)) {
         // A colour of its own that its parent has already (a white label on a white panel)
         // need not be set: a change of the parent's palette decides again.
         if (m_color && inherited.color(group, QPalette::Window) != *m_color) {
@@ -133,6 +149,7 @@ void TLabel::fitTextColor()
             owned = true;
         }
         const QColor background = m_color ? *m_color : inherited.color(group, backgroundRole());
+        sameAsBehind = sameAsBehind && background == inherited.color(group, parent->backgroundRole());
         if (const std::optional<QColor> text =
                 readableTextColor(inherited.color(group, foregroundRole()), background)) {
             own.setColor(group, foregroundRole(), *text);
@@ -142,12 +159,13 @@ void TLabel::fitTextColor()
     // A label that keeps following its parent in every role needs no palette set.
     if (owned || testAttribute(Qt::WA_SetPalette))
         setPalette(own);
+    setAutoFillBackground(!sameAsBehind);
 }
 
 void TLabel::AutoSize()
 {
     // An empty caption is measured as one blank, so the label never collapses.
-    const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
+    const QString measured = m_caption.isEmpty() ? QStringLiteral(" ") : m_caption;
     // Laid out apart only when it may hold letters that the font cannot shape.
     std::optional<MixedScriptText> mixed;
     if (MixedScriptText::MayNeedOwnDrawing(measured))
@@ -169,8 +187,9 @@ void TLabel::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange && !m_sizing)
         AutoSize();
-    // The desktop's palette changed, or the parent's colour.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+    // The desktop's palette changed, or the parent's colour, or the colours in use.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange
+        || event->type() == QEvent::EnabledChange)
         fitTextColor();
 }
 
@@ -178,11 +197,11 @@ void TLabel::paintEvent(QPaintEvent* event)
 {
     // A money text beside a currency sign such as the taka or the rupee of Nepal would
     // otherwise be drawn wholly in the sign's font, or as boxes.
-    if (!MixedScriptText::MayNeedOwnDrawing(text())) {
+    if (!MixedScriptText::MayNeedOwnDrawing(m_caption)) {
         QLabel::paintEvent(event);
         return;
     }
-    const MixedScriptText mixed(text(), font());
+    const MixedScriptText mixed(m_caption, font());
     if (!mixed.NeedsOwnDrawing()) {
         QLabel::paintEvent(event);
         return;
@@ -293,7 +312,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (panel()->isEnabled() && panel()->PopupMenu())
+        if (panel()->isEnabled() && panel()->HasPopupMenu())
             names << showMenuAction();
         return names;
     }
@@ -331,10 +350,11 @@ TPanel::TPanel(QWidget* parent) : QFrame(parent)
 
 bool TPanel::ShowPopupMenu(const QPoint& globalPos)
 {
-    if (!m_popupMenu)
+    QMenu* menu = m_popupMenu ? m_popupMenu() : nullptr;
+    if (!menu)
         return false;
     // Shown, not run: the event loop goes on as it does everywhere else in the window.
-    m_popupMenu->popup(globalPos);
+    menu->popup(globalPos);
     return true;
 }
 

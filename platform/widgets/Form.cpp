@@ -4,28 +4,26 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/runtime/Guard.h"
 
-TForm::TForm(QSize outerSize, QSize controlsExtent) : m_client(new QWidget), m_outerSize(outerSize)
+TForm::TForm(QSize outerSize, QSize controlsExtent)
+    : m_viewport(new QWidget(this)), m_client(new QWidget(m_viewport)), m_outerSize(outerSize)
 {
-    setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
-    viewport()->setFocusPolicy(Qt::NoFocus);
-    horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_viewport->setFocusPolicy(Qt::NoFocus);
 
     // The client grows with the window (empty background right of and below the
     // controls) but never below the controls' extent: then the scroll bars appear.
     m_client->setMinimumSize(controlsExtent);
     m_client->setFocusPolicy(Qt::NoFocus);
-    setWidgetResizable(true);
-    setWidget(m_client);
     setBackgroundRole(QPalette::Button);
     m_client->setBackgroundRole(QPalette::Button);
     m_client->setAutoFillBackground(true);
@@ -80,7 +78,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
         QMetaObject::invokeMethod(
             this, [this] { giveIcon(); }, Qt::QueuedConnection);
     }
-    return QScrollArea::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::giveIcon()
@@ -91,16 +89,23 @@ void TForm::giveIcon()
     setWindowIcon(std::exchange(m_pendingIcon, QIcon()));
 }
 
-void TForm::showEvent(QShowEvent* event)
+void TForm::setVisible(bool visible)
 {
-    if (!event->spontaneous())
+    // Before Qt readies the controls for the screen, so that what OnShow sets is laid out
+    // for drawing once.
+    if (visible && !isVisible())
         RunGuarded(
             [this] {
                 if (OnShow)
                     OnShow();
             },
             this);
-    QScrollArea::showEvent(event);
+    QWidget::setVisible(visible);
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     // A window that is framed by its own decorations (on Wayland) may get no further event
     // once shown: it is not moved, and a compositor that does not activate it sends none.
     // Its frame is known as soon as the show is done.
@@ -117,7 +122,7 @@ void TForm::closeEvent(QCloseEvent* event)
 
 bool TForm::event(QEvent* event)
 {
-    const bool handled = QScrollArea::event(event);
+    const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -140,6 +145,98 @@ void TForm::keyPressEvent(QKeyEvent* event)
 {
     // Keys the controls leave alone (Enter, Esc) press no button of the window.
     event->ignore();
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOutClient();
+}
+
+void TForm::layOutClient()
+{
+    const QSize extent = m_client->minimumSize();
+    const QSize size = this->size();
+    if (!m_horizontal && (size.width() < extent.width() || size.height() < extent.height())) {
+        // First made when first needed: a window that fits never has them.
+        m_horizontal = new QScrollBar(Qt::Horizontal, this);
+        m_vertical = new QScrollBar(Qt::Vertical, this);
+        for (QScrollBar* bar : {m_horizontal, m_vertical}) {
+            bar->setFocusPolicy(Qt::NoFocus);
+            bar->setSingleStep(20);
+            bar->hide();
+            connect(bar, &QScrollBar::valueChanged, this, [this] { scrollClient(); });
+        }
+    }
+    QSize view = size;
+    if (m_horizontal) {
+        // One bar takes room from the other direction, which may then need its own.
+        const int barHeight = m_horizontal->sizeHint().height();
+        const int barWidth = m_vertical->sizeHint().width();
+        bool across = size.width() < extent.width();
+        bool down = size.height() < extent.height();
+        down = down || (across && size.height() - barHeight < extent.height());
+        across = across || (down && size.width() - barWidth < extent.width());
+        view = QSize(size.width() - (down ? barWidth : 0), size.height() - (across ? barHeight : 0));
+        m_horizontal->setGeometry(0, view.height(), view.width(), barHeight);
+        m_vertical->setGeometry(view.width(), 0, barWidth, view.height());
+        m_horizontal->setRange(0, std::max(0, extent.width() - view.width()));
+        m_vertical->setRange(0, std::max(0, extent.height() - view.height()));
+        m_horizontal->setPageStep(view.width());
+        m_vertical->setPageStep(view.height());
+        m_horizontal->setVisible(across);
+        m_vertical->setVisible(down);
+    }
+    m_viewport->setGeometry(QRect(QPoint(0, 0), view));
+    m_client->resize(view.expandedTo(extent));
+    scrollClient();
+}
+
+void TForm::scrollClient()
+{
+    if (m_horizontal)
+        m_client->move(-m_horizontal->value(), -m_vertical->value());
+}
+
+void TForm::scrollIntoView(const QWidget* control)
+{
+    if (!m_horizontal || !control || !m_client->isAncestorOf(control))
+        return;
+    // With a margin around it where the view has room for one, as a scrolled view does.
+    const QRect box(control->mapTo(m_client, QPoint(0, 0)), control->size());
+    const auto fit = [](QScrollBar* bar, int start, int length, int view) {
+        const int margin = std::min(50, std::max(0, (view - length) / 2));
+        int value = bar->value();
+        if (start - margin < value)
+            value = start - margin;
+        else if (start + length + margin > value + view)
+            value = start + length + margin - view;
+        bar->setValue(value);
+    };
+    fit(m_horizontal, box.left(), box.width(), m_viewport->width());
+    fit(m_vertical, box.top(), box.height(), m_viewport->height());
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    // The control that Tab moves to comes into view.
+    const bool moved = QWidget::focusNextPrevChild(next);
+    if (moved)
+        scrollIntoView(focusWidget());
+    return moved;
+}
+
+void TForm::wheelEvent(QWheelEvent* event)
+{
+    // What the controls leave of a turn of the wheel scrolls the window, where it can.
+    QScrollBar* bar = m_vertical && m_vertical->isVisible() ? m_vertical : m_horizontal;
+    if (m_horizontal && m_horizontal->isVisible()
+        && std::abs(event->angleDelta().x()) > std::abs(event->angleDelta().y()))
+        bar = m_horizontal;
+    if (bar && bar->isVisible())
+        QCoreApplication::sendEvent(bar, event);
+    else
+        event->ignore();
 }
 
 void TForm::fitOuterSize()

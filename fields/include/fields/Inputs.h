@@ -44,6 +44,28 @@ struct Range {
     int Decimals = 0;
 };
 
+// The edit mask of a field of each kind, in the masked field's notation (maskmodel/), and
+// the length of the text it holds: a rate "-9.99" to "99.99", an age "0" to "99", an amount
+// of a sign and ten digits or eleven digits, with two decimals. The limits below are what
+// these masks let through.
+struct FieldMask {
+    const char* EditMask;
+    int Length;
+};
+
+constexpr FieldMask MaskOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Rate:
+        return {"!##.99;1;_", 5};
+    case Kind::Age:
+        return {"!00;1;_", 2};
+    case Kind::Amount:
+        return {"!###########.99;1;_", 14};
+    }
+    return {"", 0};
+}
+
 struct InputDescription {
     Input Which;
     fields::Kind Kind;
@@ -120,6 +142,10 @@ constexpr const char* Caption(Input input)
 constexpr const char* Name(Input input)
 {
     return Describe(input).Name;
+}
+constexpr FieldMask MaskOf(Input input)
+{
+    return MaskOf(KindOf(input));
 }
 constexpr const char* RowName(Input input)
 {

@@ -8,27 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <string>
-#include <tuple>
 
+#include "details/api/BuildIdentity.h"
+#include "details/api/DetailsHost.h"
 #include "details/api/DetailsSnapshot.h"
+#include "details/api/Fingerprint.h"
 
 class QWidget;
 
 namespace details {
-
-// What the module takes from the program: its own functions, so that the window speaks to
-// the program's one help viewer and error box rather than to copies inside the module.
-struct DetailsHost {
-    // The program's help request (RequestHelp of the help channel).
-    bool (*RequestHelp)(std::int32_t context) = nullptr;
-    // The program's error box (ShowErrorBox): the message, "." added, over the program.
-    void (*ShowError)(const QString& message) = nullptr;
-    // The program's guard (RunGuarded): an exception escaping handler reaches the error box
-    // of origin's window, and the event loop goes on.
-    void (*RunGuarded)(const std::function<void()>& handler, QWidget* origin) = nullptr;
-};
 
 struct DetailsModule {
     // Opens the window (owned by owner, not modal) or raises it, showing the snapshot.
@@ -37,69 +26,18 @@ struct DetailsModule {
     void (*Update)(const DetailsSnapshot& snapshot);
 };
 
-// What the program and the module each were built with: the interface's version and a
-// fingerprint of every shape that crosses the entry point, so that a module built from
-// other headers (a stale install, another compiler's layout) is refused instead of being
-// called with the wrong shapes. The stamp's own two members never change.
+// What the program and the module each were built with, so that a module built from other
+// headers (a stale install, another compiler's layout) or from other sources of the rooms
+// both carry is refused instead of being called with the wrong shapes, or showing figures
+// the panels do not. Version stays the first member for every later version, so that any
+// module can read it before the rest.
 struct DetailsAbiStamp {
     std::uint32_t Version = 0;      // raised when a call changes what it means
-    std::uint64_t Fingerprint = 0;  // sizes, alignments and member offsets, below
+    std::uint64_t Fingerprint = 0;  // every shape and signature that crosses, below
+    std::uint64_t Build = 0;        // the sources of the rooms both sides carry (BuildIdentity.h)
 };
 
-constexpr std::uint32_t kDetailsInterfaceVersion = 2;
-
-// FNV-1a over the numbers, byte by byte.
-constexpr std::uint64_t Fingerprint(std::initializer_list<std::uint64_t> numbers)
-{
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (std::uint64_t number : numbers)
-        for (int byte = 0; byte < 8; ++byte) {
-            hash ^= (number >> (8 * byte)) & 0xffu;
-            hash *= 0x100000001b3u;
-        }
-    return hash;
-}
-
-// Each struct that crosses, with what it contains, as this build lays it out. A member
-// added, moved or retyped changes a size or an offset here.
-constexpr std::uint64_t LayoutFingerprint()
-{
-    using analysis::AnalysisInputs;
-    // One line for each struct: its size, its alignment, then where each member starts.
-    // clang-format off
-    return Fingerprint({
-        sizeof(std::u32string), alignof(std::u32string), sizeof(QString), alignof(QString),
-        sizeof(std::function<void()>),
-        sizeof(RegionalSettings), alignof(RegionalSettings), offsetof(RegionalSettings, CurrencySymbol),
-            offsetof(RegionalSettings, CurrencyLayout), offsetof(RegionalSettings, NegCurrencyLayout),
-            offsetof(RegionalSettings, ThousandsSep), offsetof(RegionalSettings, DecimalSep),
-        sizeof(ComparisonInputs), alignof(ComparisonInputs), offsetof(ComparisonInputs, FedIncomeNow),
-            offsetof(ComparisonInputs, FedIncomeRet), offsetof(ComparisonInputs, FedCapGainsNow),
-            offsetof(ComparisonInputs, StateIncomeNow), offsetof(ComparisonInputs, StateIncomeRet),
-            offsetof(ComparisonInputs, StateCapGainsNow), offsetof(ComparisonInputs, AgeNow),
-            offsetof(ComparisonInputs, RetireAge), offsetof(ComparisonInputs, CapGainsROI),
-            offsetof(ComparisonInputs, DividendROI), offsetof(ComparisonInputs, Amount),
-        sizeof(AnalysisInputs), alignof(AnalysisInputs), offsetof(AnalysisInputs, Comparison),
-            offsetof(AnalysisInputs, FedCapGainsRet), offsetof(AnalysisInputs, StateCapGainsRet),
-        sizeof(DetailsSnapshot), alignof(DetailsSnapshot), offsetof(DetailsSnapshot, Inputs),
-            offsetof(DetailsSnapshot, FieldTexts), std::tuple_size_v<decltype(DetailsSnapshot::FieldTexts)>,
-            offsetof(DetailsSnapshot, Settings),
-        sizeof(DetailsHost), alignof(DetailsHost), offsetof(DetailsHost, RequestHelp),
-            offsetof(DetailsHost, ShowError), offsetof(DetailsHost, RunGuarded),
-        sizeof(DetailsModule), alignof(DetailsModule), offsetof(DetailsModule, Show),
-            offsetof(DetailsModule, Update),
-    });
-    // clang-format on
-}
-
-// This build's stamp: the program passes its own, the module compares it with its own.
-constexpr DetailsAbiStamp kDetailsAbiStamp{kDetailsInterfaceVersion, LayoutFingerprint()};
-
-// The module's side of the entry point: whether the program's stamp is this build's own.
-constexpr bool StampFits(const DetailsAbiStamp* stamp)
-{
-    return stamp && stamp->Version == kDetailsAbiStamp.Version && stamp->Fingerprint == kDetailsAbiStamp.Fingerprint;
-}
+constexpr std::uint32_t kDetailsInterfaceVersion = 3;
 
 }  // namespace details
 
@@ -109,3 +47,87 @@ constexpr bool StampFits(const DetailsAbiStamp* stamp)
 #define TALLIMER_DETAILS_ENTRY_NAME "tallimer_details_module"
 extern "C" const details::DetailsModule* tallimer_details_module(const details::DetailsAbiStamp* stamp,
                                                                  const details::DetailsHost* host);
+
+// Each struct that crosses, member by member in the order declared. A member added to one
+// of them and not here fails to compile.
+template <> struct details::abi::Shape<ComparisonInputs> {
+    static constexpr std::array Members{
+        TALLIMER_ABI_MEMBER(ComparisonInputs, FedIncomeNow),   TALLIMER_ABI_MEMBER(ComparisonInputs, FedIncomeRet),
+        TALLIMER_ABI_MEMBER(ComparisonInputs, FedCapGainsNow), TALLIMER_ABI_MEMBER(ComparisonInputs, StateIncomeNow),
+        TALLIMER_ABI_MEMBER(ComparisonInputs, StateIncomeRet), TALLIMER_ABI_MEMBER(ComparisonInputs, StateCapGainsNow),
+        TALLIMER_ABI_MEMBER(ComparisonInputs, AgeNow),         TALLIMER_ABI_MEMBER(ComparisonInputs, RetireAge),
+        TALLIMER_ABI_MEMBER(ComparisonInputs, CapGainsROI),    TALLIMER_ABI_MEMBER(ComparisonInputs, DividendROI),
+        TALLIMER_ABI_MEMBER(ComparisonInputs, Amount),
+    };
+};
+template <> struct details::abi::Shape<analysis::AnalysisInputs> {
+    using S = analysis::AnalysisInputs;
+    static constexpr std::array Members{
+        TALLIMER_ABI_MEMBER(S, Comparison),
+        TALLIMER_ABI_MEMBER(S, FedCapGainsRet),
+        TALLIMER_ABI_MEMBER(S, StateCapGainsRet),
+    };
+};
+template <> struct details::abi::Shape<RegionalSettings> {
+    static constexpr std::array Members{
+        TALLIMER_ABI_MEMBER(RegionalSettings, CurrencySymbol),    TALLIMER_ABI_MEMBER(RegionalSettings, CurrencyLayout),
+        TALLIMER_ABI_MEMBER(RegionalSettings, NegCurrencyLayout), TALLIMER_ABI_MEMBER(RegionalSettings, ThousandsSep),
+        TALLIMER_ABI_MEMBER(RegionalSettings, DecimalSep),
+    };
+};
+template <> struct details::abi::Shape<details::DetailsSnapshot> {
+    using S = details::DetailsSnapshot;
+    static constexpr std::array Members{
+        TALLIMER_ABI_MEMBER(S, Inputs),
+        TALLIMER_ABI_MEMBER(S, FieldTexts),
+        TALLIMER_ABI_MEMBER(S, Settings),
+    };
+};
+template <> struct details::abi::Shape<details::DetailsHost> {
+    using S = details::DetailsHost;
+    static constexpr std::array Members{
+        TALLIMER_ABI_MEMBER(S, RequestHelp),
+        TALLIMER_ABI_MEMBER(S, ShowError),
+        TALLIMER_ABI_MEMBER(S, RunGuarded),
+    };
+};
+template <> struct details::abi::Shape<details::DetailsModule> {
+    using S = details::DetailsModule;
+    static constexpr std::array Members{
+        TALLIMER_ABI_MEMBER(S, Show),
+        TALLIMER_ABI_MEMBER(S, Update),
+    };
+};
+template <> struct details::abi::Shape<details::DetailsAbiStamp> {
+    using S = details::DetailsAbiStamp;
+    static constexpr std::array Members{
+        TALLIMER_ABI_MEMBER(S, Version),
+        TALLIMER_ABI_MEMBER(S, Fingerprint),
+        TALLIMER_ABI_MEMBER(S, Build),
+    };
+};
+
+namespace details {
+
+// Every shape that crosses the entry point as this build has it: the entry point's own
+// signature, the structs above with the types of their members (the function pointers'
+// signatures among them), and the library types their members and parameters take, whose
+// insides no table here describes.
+constexpr std::uint64_t LayoutFingerprint()
+{
+    return abi::TypesFingerprint<decltype(&tallimer_details_module), DetailsAbiStamp, DetailsHost, DetailsModule,
+                                 DetailsSnapshot, std::u32string, QString, std::function<void()>>();
+}
+
+// This build's stamp: the program passes its own, the module compares it with its own.
+constexpr DetailsAbiStamp kDetailsAbiStamp{kDetailsInterfaceVersion, LayoutFingerprint(), kDetailsBuildIdentity};
+
+// The module's side of the entry point: whether the program's stamp is this build's own.
+// The version first: a stamp of another version may have other members after it.
+constexpr bool StampFits(const DetailsAbiStamp* stamp)
+{
+    return stamp && stamp->Version == kDetailsAbiStamp.Version && stamp->Fingerprint == kDetailsAbiStamp.Fingerprint
+           && stamp->Build == kDetailsAbiStamp.Build;
+}
+
+}  // namespace details

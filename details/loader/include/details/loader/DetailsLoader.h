@@ -12,8 +12,9 @@ class QWidget;
 namespace details {
 
 // Opens the details window for the snapshot, or raises it and shows the snapshot when it
-// is open. The module is loaded at the first call; when it cannot be loaded the error box
-// says why and the result is false (a later call tries again).
+// is open. The module is loaded at the first call, its file checked first (ModuleFile.h);
+// when it cannot be loaded the error box names the module and says why, and the result is
+// false (a later call tries again).
 bool ShowDetails(QWidget* owner, const DetailsSnapshot& snapshot);
 
 // A later Compute: the open window follows it. Does nothing (and loads nothing) while the

@@ -16,7 +16,7 @@
 #include "details/text/FigureText.h"
 #include "details/text/HelpTopics.h"
 #include "analysis/Analysis.h"
-#include "details/api/DetailsModule.h"
+#include "details/api/DetailsHost.h"
 #include "fields/Inputs.h"
 
 class QLabel;

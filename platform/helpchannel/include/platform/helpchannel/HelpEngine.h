@@ -3,7 +3,9 @@
 // own that is built and installed with this one ("tallimer-help" beside the program).
 // A request goes to the viewer that is already open, if there is one, and otherwise
 // starts it. What the viewer makes of the request (a missing file, a missing topic) it
-// reports in its own window; the program shows nothing.
+// reports in its own window. A viewer that cannot be started the engine reports itself,
+// as a help engine does: a box naming the viewer and the system's reason, one at a time,
+// which does not wait for the user. The program shows nothing of its own.
 
 #include <QString>
 #include <cstdint>
@@ -16,8 +18,8 @@ QString HelpFile();
 // Asks the viewer to show topic `context` of the help file, without waiting for it: the
 // request goes to the open viewer, or a viewer is started for it; an open viewer that
 // does not take it within a few seconds (stopped, or hanging) is replaced by a fresh one.
-// False when no help file is set, or when no viewer could be started. Callers may ignore
-// the result.
+// False when no help file is set, or when no viewer could be started (said in the engine's
+// box). Callers may ignore the result.
 bool RequestHelp(std::int32_t context);
 
 // The viewer program that RequestHelp starts. Empty (the default) means "tallimer-help"

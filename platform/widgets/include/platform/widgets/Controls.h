@@ -5,16 +5,16 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <functional>
 #include <optional>
+#include <utility>
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
-// A text label drawn on its own box in its own colour. Whenever its caption or font
-// changes it takes the size of the caption on one line; a right-justified label keeps
-// its right edge, the others their left edge. Its text takes the palette's colour while
+// A text label on a box of its own colour (drawn only where its parent's background
+// behind it is of another colour). Whenever its caption or font changes it takes the size of the caption on one line; a
+// right-justified label keeps its right edge, the others their left edge. Its text takes the palette's colour while
 // that is readable on the label's background, and black or white where it is not (a
 // white label under a dark desktop palette).
 class TLabel final : public QLabel {
@@ -24,7 +24,7 @@ public:
     explicit TLabel(QWidget* parent, const QString& caption = QString());
 
     void SetCaption(const QString& caption);
-    QString Caption() const { return text(); }
+    QString Caption() const { return m_caption; }
     void SetAlignment(TAlignment alignment);
     void SetColor(const QColor& color);
 
@@ -32,11 +32,14 @@ public:
     void AutoSize();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void fitTextColor();
+
+    QString m_caption;
 
     TAlignment m_alignment = TAlignment::taLeftJustify;
     std::optional<QColor> m_color;
@@ -81,10 +84,11 @@ class TPanel final : public QFrame {
 public:
     explicit TPanel(QWidget* parent);
     void SetColor(const QColor& color);
-    // Not owned; may be shared by several controls. A screen reader opens it by the
-    // panel's accessible "ShowMenu" action.
-    void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
-    QMenu* PopupMenu() const { return m_popupMenu; }
+    // The menu comes from menu, asked each time it is to be shown, so that it need not be
+    // built before it is first opened; not owned, it may be shared by several controls. A
+    // screen reader opens it by the panel's accessible "ShowMenu" action.
+    void SetPopupMenu(std::function<QMenu*()> menu) { m_popupMenu = std::move(menu); }
+    bool HasPopupMenu() const { return bool(m_popupMenu); }
     // Shows the pop-up menu at globalPos; false when the panel has none.
     bool ShowPopupMenu(const QPoint& globalPos);
 
@@ -92,7 +96,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QPointer<QMenu> m_popupMenu;
+    std::function<QMenu*()> m_popupMenu;
 };
 
 // A picture drawn by a function at the screen's own resolution, so it stays sharp.
