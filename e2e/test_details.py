@@ -4,8 +4,8 @@ the shortcuts from a field; the details window opened on the last Compute and fo
 the next one; in the United States' and in Germany's regional settings. F1 in the open
 menu shows the result rows' help. The details window opens beside the calculator, within
 the screen with its buttons in view, leaving the calculator's fields, panels and buttons
-uncovered where the screen has room (and Compute always), and switches to contributions
-every year."""
+uncovered where the screen has room (and Compute always), stays within the screen when a
+later Compute widens it, and switches to contributions every year."""
 
 import subprocess
 import unittest
@@ -157,7 +157,9 @@ class DetailsTest(ProgramTest):
         window = self.details_window()
         if window is None:
             return []
-        return [node.name for node in descendants(window) if node.getRole() == pyatspi.ROLE_LABEL and node.name]
+        # Read without the marks that isolate each figure for right-to-left text.
+        return [node.name.replace("\u2068", "").replace("\u2069", "")
+                for node in descendants(window) if node.getRole() == pyatspi.ROLE_LABEL and node.name]
 
     def assertDetailsShow(self, text):
         wait_until(lambda: any(text in t for t in self.details_texts()),
@@ -280,7 +282,9 @@ class Placement(ProgramTest):
         self.assertIn("Compute", controls)
         self.assertGreaterEqual(len(controls), 13 + 2 + 4)
         covered = [name for name, box in controls.items() if overlap(box, shown)]
-        if width >= 1920:
+        # From 1600x900 on a place of its size beside or left of the calculator covers none of
+        # them.
+        if width >= 1600:
             self.assertEqual(covered, [], "the details window covers the calculator's %s" % covered)
         self.assertNotIn("Compute", covered)
         # Its buttons in view, inside it.
@@ -296,7 +300,8 @@ class Placement(ProgramTest):
                           if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and n.name == "The same amount every year")
         click(every_year)
         wait_until(lambda: state(every_year, pyatspi.STATE_CHECKED), "the choice of every year")
-        labels = lambda: [n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+        labels = lambda: [n.name.replace("\u2068", "").replace("\u2069", "")
+                          for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
         wait_until(lambda: any("$178,121.43 (16.93\u00a0%)" in t for t in labels()), "the verdict of every year")
         # Under the withdrawal rules from 60; the panels' 45 named beside it.
         self.assertTrue(any("from a retirement age of 60 on" in t and "it would from 45 on" in t for t in labels()),
@@ -354,6 +359,44 @@ class WithdrawalsAndConverting(ProgramTest):
                        "the way %r to show %r (it shows %r)" % (way, figures, shown()))
         self.assertTrue(any("$856.89" in t for t in labels()), labels())
         self.assertTrue(any("$876.36" in t for t in labels()), labels())
+
+    def test_it_stays_within_the_screen_when_a_later_compute_widens_it(self):
+        p = self.program
+        before = p.result("Comparable Value", "Ordinary IRA")
+        click(p.button("Compute"))
+        wait_until(lambda: p.result("Comparable Value", "Ordinary IRA") != before, "the results of the Compute")
+        key("ctrl+shift+d")
+        window = wait_until(lambda: p.find_window(DETAILS_TITLE), "the details window")
+        wait_until(lambda: state(window, pyatspi.STATE_ACTIVE), "the details window to become active")
+        first = extents(window)
+
+        # Back in the calculator: $2,000,000, whose figures are longer than the window's.
+        subprocess.run(["xdotool", "windowactivate", "--sync", p.window_id], check=True)
+        wait_until(lambda: state(p.frame, pyatspi.STATE_ACTIVE), "the window to be active again")
+        p.focus_field("MaskEdit13")
+        key("Delete")
+        type_text("2000000")
+        before = p.result("Comparable Value", "Ordinary IRA")
+        click(p.button("Compute"))
+        wait_until(lambda: p.result("Comparable Value", "Ordinary IRA") != before, "the results of the Compute")
+        labels = lambda: [n.name.replace("\u2068", "").replace("\u2069", "")
+                          for n in descendants(window) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+        wait_until(lambda: any("$2,000,000.00" in t for t in labels()), "the details of $2,000,000")
+        wait_until(lambda: extents(window)[2] > first[2], "the details window to widen from %r" % (first,))
+        width, height = screen_size()
+
+        def within():
+            x, y, w, h = extents(window)
+            return 0 <= x and 0 <= y and x + w <= width and y + h <= height
+
+        wait_until(within, "the details window %r within the screen of %dx%d" % (extents(window), width, height))
+        # Its buttons whole inside it, Close the last of them.
+        x, y, w, h = extents(window)
+        for name in ("Copy", "Help", "Close"):
+            button = next(n for n in descendants(window)
+                          if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name.startswith(name))
+            bx, by, bw, bh = extents(button)
+            self.assertTrue(x <= bx and bx + bw <= x + w and y <= by and by + bh <= y + h, name)
 
 
 del DetailsTest  # a base, not a group of its own

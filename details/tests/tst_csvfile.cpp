@@ -359,26 +359,28 @@ private slots:
         // The window counts the withdrawal rules: at 36, before 59 1/2, the tax on the ordinary
         // IRA holds 10 % of its total (716.42 + 232.00), its comparable value is 2,466.09 less
         // those 232.00, and the Roth IRA's earnings of 320.00 pay 30.88 % + 10 %: 2,189.18.
-        QTest::newRow("United States")
-            << fixtures::UnitedStates() << 0
-            << QByteArray("\"One contribution of $2,000.00 at age 35, with the withdrawal rules\"")
-            << QByteArray("Age,IRA total ($),Tax on it ($),Tax saving invested ($),Ordinary IRA comparable value "
-                          "($),Roth IRA comparable value ($)")
-            << QByteArray("36,2320.00,948.42,862.51,2234.09,2189.18")
-            << QByteArray("65,171699.75,53020.88,22135.11,140813.98,171699.75")
-            << QByteArray("28.00,140813.98,171699.75");
-        QTest::newRow("German")
-            << fixtures::Deutschmark() << 0
-            << QByteArray("One contribution of 2.000,00 DM at age 35, with the withdrawal rules")
-            << QByteArray("Age;IRA total (DM);Tax on it (DM);Tax saving invested (DM);Ordinary IRA comparable value "
-                          "(DM);Roth IRA comparable value (DM)")
-            << QByteArray("36;2320,00;948,42;862,51;2234,09;2189,18")
-            << QByteArray("65;171699,75;53020,88;22135,11;140813,98;171699,75")
-            << QByteArray("28,00;140813,98;171699,75");
+        QTest::newRow("United States") << fixtures::UnitedStates() << 0
+                                       << QByteArray(
+                                              "\"One contribution of $2,000.00 at age 35, with the withdrawal rules\"")
+                                       << QByteArray("Age,Total in either account ($),Tax on it ($),Tax saving "
+                                                     "invested ($),Ordinary IRA comparable value "
+                                                     "($),Roth IRA comparable value ($)")
+                                       << QByteArray("36,2320.00,948.42,862.51,2234.09,2189.18")
+                                       << QByteArray("65,171699.75,53020.88,22135.11,140813.98,171699.75")
+                                       << QByteArray("28.00,140813.98,171699.75");
+        QTest::newRow("German") << fixtures::Deutschmark() << 0
+                                << QByteArray("One contribution of 2.000,00 DM at age 35, with the withdrawal rules")
+                                << QByteArray("Age;Total in either account (DM);Tax on it (DM);Tax saving invested "
+                                              "(DM);Ordinary IRA comparable value "
+                                              "(DM);Roth IRA comparable value (DM)")
+                                << QByteArray("36;2320,00;948,42;862,51;2234,09;2189,18")
+                                << QByteArray("65;171699,75;53020,88;22135,11;140813,98;171699,75")
+                                << QByteArray("28,00;140813,98;171699,75");
         QTest::newRow("German, the other file type")
             << fixtures::Deutschmark() << 1
             << QByteArray("\"One contribution of 2.000,00 DM at age 35, with the withdrawal rules\"")
-            << QByteArray("Age,IRA total (DM),Tax on it (DM),Tax saving invested (DM),Ordinary IRA comparable value "
+            << QByteArray("Age,Total in either account (DM),Tax on it (DM),Tax saving invested (DM),Ordinary IRA "
+                          "comparable value "
                           "(DM),Roth IRA comparable value (DM)")
             << QByteArray("36,2320.00,948.42,862.51,2234.09,2189.18")
             << QByteArray("65,171699.75,53020.88,22135.11,140813.98,171699.75")
@@ -404,7 +406,7 @@ private slots:
         details::csvdialog::SetNextFileName(path, fileType);
         save->click();
         QCOMPARE(QFileInfo(details::csvdialog::LastRequest().StartPath).fileName(),
-                 QStringLiteral("comparison-year-by-year.csv"));
+                 QStringLiteral("comparison-year-by-year-one-contribution.csv"));
         const QList<QByteArray> lines = Contents(path).split('\n');
         // The contributions, the header, ages 36 to 65, the empty rest after the last CR LF.
         QCOMPARE(lines.size(), 1 + 1 + 30 + 1);

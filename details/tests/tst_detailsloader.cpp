@@ -50,7 +50,8 @@ QString Verdict()
 {
     QWidget* window = DetailsWindowShown();
     auto* label = window ? window->findChild<QLabel*>(QStringLiteral("verdict")) : nullptr;
-    return label ? label->text() : QString();
+    // As read: without the marks that isolate each figure for right-to-left text.
+    return label ? label->text().remove(QChar(0x2068)).remove(QChar(0x2069)) : QString();
 }
 
 }  // namespace

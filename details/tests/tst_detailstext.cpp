@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "details/text/DetailsText.h"
@@ -23,9 +24,12 @@ using fields::Input;
 
 // The sentences with the no-break spaces that keep a number with its per cent sign read as
 // plain ones (the window shows them so; KeepNumbersWithUnits has a test of its own).
+// A sentence as it reads: the no-break spaces before per cent signs as plain ones, and the
+// marks that isolate each figure for right-to-left text left out (both have tests of their
+// own).
 QString Plain(QString text)
 {
-    return text.replace(QChar(0x00a0), u' ');
+    return text.replace(QChar(0x00a0), u' ').remove(QChar(0x2068)).remove(QChar(0x2069));
 }
 
 QString Sentence(const fixtures::ShownTexts& shown, const char* name)
@@ -103,8 +107,9 @@ private slots:
                  QStringLiteral("One contribution of $2,000.00 at age 35, both accounts valued at a retirement age "
                                 "of 65."));
         QCOMPARE(Sentence(shown, "verdict"),
-                 QStringLiteral("The Roth IRA comes out ahead: its comparable value is $30,885.77 (21.93 %) more than "
-                                "the ordinary IRA's."));
+                 QStringLiteral("The Roth IRA comes out ahead: its comparable value, $171,699.75, is $30,885.77 "
+                                "(21.93 %) more than the ordinary IRA's, $140,813.98."));
+        QVERIFY(details::ComparableValueExplanation().contains(QStringLiteral("plus its side fund, the tax")));
         // r* = 22,135.1145 / 171,699.7538 = 12.89 %; f* = (r* - 4 %) / 96 % = 9.26 %; 28 % lies 18.74 above.
         QCOMPARE(Sentence(shown, "breakEven"),
                  QStringLiteral("The two accounts come out equal at a combined income tax rate at retirement of "
@@ -147,10 +152,14 @@ private slots:
         // Year by year under each age, 36 to 65: the first year by hand (2,000 x 1.16; its
         // tax at 28 % and 4 %; the side fund's first year); the last row equals the panels.
         QCOMPARE(shown.Tables.at("yearsTable").Rows.size(), 30);
-        QCOMPARE(Row(shown, "yearsTable", 0),
-                 Strings({"36", "$2,320.00", "$716.42", "$862.51", "$2,466.09", "$2,320.00"}));
+        QCOMPARE(Row(shown, "yearsTable", 0), Strings({"36", "$2,320.00", "$716.42", "$862.51", "$2,466.09"}));
         QCOMPARE(Row(shown, "yearsTable", 29),
-                 Strings({"65", "$171,699.75", "$53,020.88", "$22,135.11", "$140,813.98", "$171,699.75"}));
+                 Strings({"65", "$171,699.75", "$53,020.88", "$22,135.11", "$140,813.98"}));
+        // One total for both accounts (the same amount, the same returns), named so; the
+        // corner names the rows.
+        QCOMPARE(shown.Tables.at("yearsTable").Corner, QStringLiteral("Age"));
+        QCOMPARE(shown.Tables.at("yearsTable").Columns.value(0), QStringLiteral("Total in either account"));
+        QCOMPARE(shown.Tables.at("ratesTable").Corner, QStringLiteral("Federal rate at retirement"));
     }
 
     void everyYearFigures()
@@ -164,8 +173,8 @@ private slots:
                  QStringLiteral("$2,000.00 paid in every year at ages 35 to 64 (30 contributions), both accounts "
                                 "valued at a retirement age of 65; contribution limits and raises are left out."));
         QCOMPARE(Sentence(shown, "verdict"),
-                 QStringLiteral("The Roth IRA comes out ahead: its comparable value is $178,121.43 (16.93 %) more "
-                                "than the ordinary IRA's."));
+                 QStringLiteral("The Roth IRA comes out ahead: its comparable value, $1,230,323.22, is $178,121.43 "
+                                "(16.93 %) more than the ordinary IRA's, $1,052,201.79."));
         QVERIFY2(Sentence(shown, "breakEven")
                      .startsWith(QStringLiteral("The two accounts come out equal at a combined income tax rate at "
                                                 "retirement of 16.40 %. With the state rate at retirement you entered "
@@ -180,10 +189,9 @@ private slots:
         QCOMPARE(Row(shown, "ratesTable", 28), Strings({"28.00 %", "$1,052,201.79", "$1,230,323.22"}));
         // At 36 only the contribution of 35 has grown, a year: the single contribution's
         // first row; at 65 the sums.
-        QCOMPARE(Row(shown, "yearsTable", 0),
-                 Strings({"36", "$2,320.00", "$716.42", "$862.51", "$2,466.09", "$2,320.00"}));
+        QCOMPARE(Row(shown, "yearsTable", 0), Strings({"36", "$2,320.00", "$716.42", "$862.51", "$2,466.09"}));
         QCOMPARE(Cell(shown, "yearsTable", 29, 3), QStringLiteral("$1,052,201.79"));
-        QCOMPARE(Cell(shown, "yearsTable", 29, 4), QStringLiteral("$1,230,323.22"));
+        QCOMPARE(Cell(shown, "yearsTable", 29, 0), QStringLiteral("$1,230,323.22"));
     }
 
     // Which invested treatment comes out lower follows the figures, not a rule of thumb.
@@ -235,8 +243,8 @@ private slots:
         // (104.53 %) more.
         QTest::newRow("Roth ahead at any federal rate")
             << With({{Input::StateIncomeRet, U"50.00"}})
-            << QStringLiteral("The Roth IRA comes out ahead: its comparable value is $87,752.73 (104.53 %) more than "
-                              "the ordinary IRA's.")
+            << QStringLiteral("The Roth IRA comes out ahead: its comparable value, $171,699.75, is $87,752.73 "
+                              "(104.53 %) more than the ordinary IRA's, $83,947.03.")
             << QStringLiteral("No federal rate from 0.00 % to 99.99 % brings the two level: the Roth IRA comes out "
                               "ahead at any federal rate at retirement. They would be level at a combined rate of "
                               "12.89 %, which the state rate at retirement you entered (50.00 %) already exceeds.");
@@ -249,8 +257,8 @@ private slots:
                      {Input::RetireAge, U"36"},
                      {Input::CapGainsROI, U" 0.00"},
                      {Input::DividendROI, U" 0.00"}})
-            << QStringLiteral("The ordinary IRA comes out ahead: its comparable value is $1,382.40 (69.12 %) more "
-                              "than the Roth IRA's.")
+            << QStringLiteral("The ordinary IRA comes out ahead: its comparable value, $3,382.40, is $1,382.40 "
+                              "(69.12 %) more than the Roth IRA's, $2,000.00.")
             << QStringLiteral("No federal rate from 0.00 % to 99.99 % brings the two level: the ordinary IRA comes "
                               "out ahead at any federal rate at retirement. They would be level at a combined rate "
                               "of 100.00 %, a federal rate of 100.00 % at the state rate at retirement you entered "
@@ -389,7 +397,7 @@ private slots:
             const analysis::Treatment& taxed = shown.Figures.Treatments[0];
             QVERIFY(shown.Figures.Verdict.Difference >= 1e15 && -taxed.DifferenceToRoth >= 1e15);
             QVERIFY2(Sentence(shown, "verdict")
-                         .contains(QStringLiteral("value is %1 (").arg(ShortDollars(shown.Figures.Verdict.Difference))),
+                         .contains(QStringLiteral(", is %1 (").arg(ShortDollars(shown.Figures.Verdict.Difference))),
                      qPrintable(Sentence(shown, "verdict")));
             QCOMPARE(Cell(shown, "treatments", 2, 0), u'(' + ShortDollars(-taxed.DifferenceToRoth) + u')');
             QCOMPARE(Cell(shown, "ratesTable", 0, 1), ShortDollars(shown.Figures.AcrossRates.front().Roth));
@@ -451,6 +459,33 @@ private slots:
         }
     }
 
+    // The year chart's description for a screen reader says which way each line goes: with
+    // returns of -9.99 % a year each the Roth IRA's total is 2,000 x 0.8002 at 36 and
+    // 2,000 x 0.8002^30 = 2.49 at 65.
+    void yearsChartDescriptionFollowsTheLines_data()
+    {
+        QTest::addColumn<fixtures::FieldTexts>("texts");
+        QTest::addColumn<QString>("roth");
+        QTest::newRow("rising") << fixtures::DefaultFieldTexts()
+                                << QStringLiteral("the Roth IRA's grows from $2,320.00 to $171,699.75.");
+        QTest::newRow("falling") << With({{Input::CapGainsROI, U"-9.99"}, {Input::DividendROI, U"-9.99"}})
+                                 << QStringLiteral("the Roth IRA's falls from $1,600.40 to $2.49.");
+    }
+
+    void yearsChartDescriptionFollowsTheLines()
+    {
+        QFETCH(fixtures::FieldTexts, texts);
+        QFETCH(QString, roth);
+        const details::DetailsSnapshot snapshot = fixtures::SnapshotOf(texts, fixtures::UnitedStates());
+        const analysis::Analysis figures = analysis::Analyse(snapshot.Inputs, analysis::Contributions::Once);
+        const QString text = Plain(details::YearsChartDescription(figures, snapshot.Settings));
+        QVERIFY2(text.contains(roth), qPrintable(text));
+        const bool falling = roth.contains(QStringLiteral("falls"));
+        QVERIFY2(text.contains(falling ? QStringLiteral("comparable value falls from")
+                                       : QStringLiteral("comparable value grows from")),
+                 qPrintable(text));
+    }
+
     void germanFormats()
     {
         const fixtures::ShownTexts shown =
@@ -459,8 +494,8 @@ private slots:
         QCOMPARE(InputValue(shown, 0), QStringLiteral("36,00 %"));
         QCOMPARE(InputValue(shown, 12), QStringLiteral("2.000,00 DM"));
         QCOMPARE(Sentence(shown, "verdict"),
-                 QStringLiteral("The Roth IRA comes out ahead: its comparable value is 30.885,77 DM (21,93 %) more "
-                                "than the ordinary IRA's."));
+                 QStringLiteral("The Roth IRA comes out ahead: its comparable value, 171.699,75 DM, is 30.885,77 DM "
+                                "(21,93 %) more than the ordinary IRA's, 140.813,98 DM."));
         QVERIFY(Sentence(shown, "breakEven").contains(QStringLiteral("12,89 %")));
         QVERIFY(Sentence(shown, "breakEven").contains(QStringLiteral("9,26 %")));
         QVERIFY(Sentence(shown, "breakEven").contains(QStringLiteral("18,74 percentage points")));

@@ -3,6 +3,7 @@
 // charts' labels and colours; what a screen reader and the keyboard get; Copy; F1 on each
 // page. (The texts themselves and the placement: tst_detailstext; saving: tst_csvfile.)
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,7 +27,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextLayout>
 #include <QtTest>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -34,6 +39,7 @@
 #include <string>
 
 #include "details/window/Charts.h"
+#include "SetupDefinition.h"
 #include "details/text/DetailsText.h"
 #include "details/window/DetailsWindow.h"
 #include "money/Money.h"
@@ -60,11 +66,15 @@ bool RecordHelp(std::int32_t context)
 // A label's text with the no-break spaces that keep a number with its per cent sign read as
 // plain ones, so that the expected sentences below read as written (the no-break spaces have
 // a test of their own).
+QString Readable(QString text)
+{
+    return text.replace(QChar(0x00a0), u' ').remove(QChar(0x2068)).remove(QChar(0x2069));
+}
+
 QString LabelText(const QWidget& window, const char* name)
 {
     auto* label = window.findChild<QLabel*>(QLatin1String(name));
-    return label ? label->text().replace(QChar(0x00a0), u' ')
-                 : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+    return label ? Readable(label->text()) : QStringLiteral("<no label %1>").arg(QLatin1String(name));
 }
 
 bool Shown(const QWidget& window, const char* name)
@@ -138,6 +148,117 @@ QStringList ChartTexts(const QChartView* view)
     return texts;
 }
 
+// The main window as its form lays it out at scale 1, its frame's corner here (a frame of a
+// pixel at the sides and 20 above, as a window manager draws it): its thirteen fields, two
+// panels and four buttons, Compute among them.
+struct MainWindow {
+    QRect Frame;
+    std::vector<QRect> Controls;
+    QRect Compute;
+};
+MainWindow MainWindowAt(QPoint frame)
+{
+    namespace form = setup_definition;
+    const QPoint inside = frame + QPoint(1, 20);
+    MainWindow window{QRect(frame, form::kWindow.OuterSize), {}, {}};
+    const auto add = [&](int left, int top, int width, int height) {
+        window.Controls.push_back(QRect(inside + QPoint(left, top), QSize(width, height)));
+        return window.Controls.back();
+    };
+    for (const form::Field& field : form::kFields)
+        add(field.Left, field.Top, field.Width, form::kHeights.Field);
+    for (const form::Panel& panel : form::kPanels)
+        add(panel.Left, panel.Top, panel.Width, panel.Height);
+    for (const form::Button& button : form::kButtons) {
+        const QRect rect = add(button.Left, button.Top, button.Width, button.Height);
+        if (QLatin1String(button.Caption) == QLatin1String("Compute"))
+            window.Compute = rect;
+    }
+    const form::HelpButton& help = form::kHelpButton;
+    add(help.Left, help.Top, help.Width, help.Height);
+    return window;
+}
+
+int Covered(const QRect& window, const std::vector<QRect>& controls)
+{
+    int covered = 0;
+    for (const QRect& c : controls)
+        covered += window.intersects(c) ? 1 : 0;
+    return covered;
+}
+
+// The main window's controls laid out as MainWindowAt has them, on a window of their own
+// centred on the screen as the window manager puts it, with the captions beside them that
+// the details window may cover.
+class FakeMainWindow final : public QWidget {
+public:
+    FakeMainWindow()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize outer = setup_definition::kWindow.OuterSize;
+        const QPoint corner(area.left() + (area.width() - outer.width()) / 2,
+                            area.top() + (area.height() - outer.height()) / 2);
+        const MainWindow layout = MainWindowAt(corner);
+        const QPoint inside = corner + QPoint(1, 20);
+        const std::size_t fields = std::size(setup_definition::kFields);
+        const std::size_t panels = std::size(setup_definition::kPanels);
+        for (std::size_t i = 0; i < layout.Controls.size(); ++i) {
+            QWidget* control = nullptr;
+            if (i < fields)
+                control = new QLineEdit(this);
+            else if (i < fields + panels)
+                control = new QFrame(this);
+            else
+                control = new QPushButton(QStringLiteral("Button"), this);
+            control->setGeometry(QRect(layout.Controls[i].topLeft() - inside, layout.Controls[i].size()));
+            if (layout.Controls[i] == layout.Compute)
+                m_compute = control;
+        }
+        auto* caption = new QLabel(QStringLiteral("Federal income tax"), this);
+        caption->setGeometry(8, 114, 120, 21);
+        setGeometry(QRect(inside, outer - QSize(2, 25)));
+    }
+
+    // Where its controls are now, on the desktop.
+    std::vector<QRect> Controls() const
+    {
+        std::vector<QRect> controls;
+        for (const QWidget* child : findChildren<QWidget*>())
+            if (child->window() == this && !qobject_cast<const QLabel*>(child))
+                controls.push_back(QRect(child->mapToGlobal(QPoint(0, 0)), child->size()));
+        return controls;
+    }
+
+    QRect Compute() const { return QRect(m_compute->mapToGlobal(QPoint(0, 0)), m_compute->size()); }
+
+private:
+    QWidget* m_compute = nullptr;
+};
+
+// The fewest of these rectangles that a frame of this size covers anywhere on the screen,
+// tried at every position.
+int FewestCovered(const QRect& screen, QSize frame, const std::vector<QRect>& controls)
+{
+    int fewest = 1000;
+    for (int x = screen.left(); x + frame.width() <= screen.right() + 1; ++x)
+        for (int y = screen.top(); y + frame.height() <= screen.bottom() + 1; ++y)
+            fewest = std::min(fewest, Covered(QRect(QPoint(x, y), frame), controls));
+    return fewest;
+}
+
+// The frame of a window in the screen's own device pixels, and the screen's available area
+// in them: what the window system shows, before any rounding to logical pixels.
+QRect DeviceFrame(const QWidget& window)
+{
+    const QPlatformWindow* handle = window.windowHandle()->handle();
+    return handle->geometry().marginsAdded(handle->frameMargins());
+}
+
+QRect DeviceArea(const QWidget& window)
+{
+    return window.screen()->handle()->availableGeometry();
+}
+
 // Whether the mark of this name stands at x (within the tolerance) on the x axis: a
 // vertical line, every point of its series at that x. Says where it stands when not.
 bool MarkAt(const QChartView* view, const char* name, double x, double tolerance)
@@ -171,10 +292,13 @@ class DetailsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_startFont = QApplication::font(); }
+
     void init()
     {
         g_helpRequests.clear();
-        QApplication::setFont(QFont());
+        // (QFont() would be the font set last.)
+        QApplication::setFont(m_startFont);
     }
 
     // Each label and table shows its own text (the texts themselves: tst_detailstext), in
@@ -221,7 +345,7 @@ private slots:
                              QString(shown.Inputs[i].Value).replace(QChar(0xa0), u' '));
                 }
                 for (const auto& [name, text] : shown.Sentences)
-                    QVERIFY2(LabelText(window, name.c_str()) == QString(text).replace(QChar(0xa0), u' '),
+                    QVERIFY2(LabelText(window, name.c_str()) == Readable(text),
                              qPrintable(QString::fromStdString(name) + QStringLiteral(": ")
                                         + LabelText(window, name.c_str())));
                 for (const auto& [name, table] : shown.Tables) {
@@ -242,7 +366,7 @@ private slots:
         analysis::Request everyYear;
         everyYear.Mode = analysis::Contributions::EveryYear;
         QCOMPARE(LabelText(window, "verdict"),
-                 fixtures::TextsOf(snapshot, everyYear).Sentences.at("verdict").replace(QChar(0xa0), u' '));
+                 Readable(fixtures::TextsOf(snapshot, everyYear).Sentences.at("verdict")));
     }
 
     // Converting: the way the pages follow and the gain share, by the choice and the input on
@@ -334,9 +458,9 @@ private slots:
         count->click();
         QVERIFY(!window.Rules().Counted);
         QVERIFY(!five->isEnabled());
-        QCOMPARE(Cell(window, "yearsTable", 2, 4), QStringLiteral("$3,121.79"));
-        QCOMPARE(Table(window, "yearsTable")->model()->headerData(4, Qt::Horizontal).toString(),
-                 QStringLiteral("Roth IRA total"));
+        // Without the rules the Roth IRA is its total, the one column of both accounts' totals.
+        QCOMPARE(Table(window, "yearsTable")->model()->columnCount(), 4);
+        QCOMPARE(Cell(window, "yearsTable", 2, 0), QStringLiteral("$3,121.79"));
         count->click();
         QVERIFY(window.Rules().Counted);
     }
@@ -562,6 +686,109 @@ private slots:
         window.SetContributions(analysis::Contributions::Once);
     }
 
+    // On the screen this suite runs on (see -screen): the window opens where it covers none
+    // of the main window's fields, panels and buttons if any place of its size does, else
+    // the fewest of them, and Compute only where no place avoids it; at the default font
+    // and at 12 points.
+    void opensClearOfTheCalculator_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("12 points") << 12;
+    }
+
+    void opensClearOfTheCalculator()
+    {
+        QFETCH(int, points);
+        if (points > 0) {
+            QFont font = QApplication::font();
+            font.setPointSize(points);
+            QApplication::setFont(font);
+        }
+        details::ForgetWhereItWasLeft();
+        FakeMainWindow owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QCOMPARE(details::OwnerControls(owner).size(), std::size_t{13 + 2 + 4});
+        auto* window = new DetailsWindow(&owner, {&RecordHelp});
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Its own controls, now beside the main window, are none of the main window's.
+        QCOMPARE(details::OwnerControls(owner).size(), std::size_t{13 + 2 + 4});
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())
+                                                      .arg(area.width())
+                                                      .arg(area.height())));
+        const std::vector<QRect> controls = owner.Controls();
+        const int covered = Covered(frame, controls);
+        QCOMPARE(covered, FewestCovered(area, frame.size(), controls));
+        if (FewestCovered(area, frame.size(), {owner.Compute()}) == 0)
+            QVERIFY(!frame.intersects(owner.Compute()));
+        window->close();
+    }
+
+    // Longer figures widen the window where it stands: it stays within the screen's
+    // available area, in the screen's own pixels too (at 1.5 times the density a frame may
+    // otherwise reach a pixel past it).
+    void staysWithinTheScreenAfterLaterComputes()
+    {
+        details::ForgetWhereItWasLeft();
+        FakeMainWindow owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        auto* window = new DetailsWindow(&owner, {&RecordHelp});
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect area = window->screen()->availableGeometry();
+        QVERIFY(area.contains(window->frameGeometry()));
+        QVERIFY(DeviceArea(*window).contains(DeviceFrame(*window)));
+        // As far right as the screen allows, where any growth would cross its edge.
+        window->move(area.right() + 1 - window->frameGeometry().width(), window->frameGeometry().top());
+        QTRY_COMPARE(window->frameGeometry().right(), area.right());
+        fixtures::FieldTexts largest;
+        largest.fill(U"99.99");
+        largest[fields::Index(Input::AgeNow)] = U"00";
+        largest[fields::Index(Input::RetireAge)] = U"99";
+        largest[fields::Index(Input::Amount)] = U"99999999999.99";
+        const std::vector<std::pair<const char*, fixtures::FieldTexts>> computes{
+            {"$100,000", With({{Input::Amount, U"     100000.00"}})},
+            {"$2,000,000", With({{Input::Amount, U"    2000000.00"}})},
+            {"the largest inputs", largest}};
+        const int widthBefore = window->width();
+        for (const auto mode : {analysis::Contributions::Once, analysis::Contributions::EveryYear}) {
+            window->SetContributions(mode);
+            for (const auto& [what, texts] : computes) {
+                window->ShowSnapshot(fixtures::SnapshotOf(texts, fixtures::UnitedStates()));
+                // Once the layout has taken in the new figures, the window has the size they
+                // need, and the window system has placed it.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QTRY_VERIFY(window->width() >= window->minimumWidth() && window->height() >= window->minimumHeight());
+                QTRY_VERIFY2(area.contains(window->frameGeometry())
+                                 && DeviceArea(*window).contains(DeviceFrame(*window)),
+                             qPrintable(QStringLiteral("after %1: a frame of %2x%3 at %4,%5 on %6x%7")
+                                            .arg(QLatin1String(what))
+                                            .arg(DeviceFrame(*window).width())
+                                            .arg(DeviceFrame(*window).height())
+                                            .arg(DeviceFrame(*window).x())
+                                            .arg(DeviceFrame(*window).y())
+                                            .arg(DeviceArea(*window).width())
+                                            .arg(DeviceArea(*window).height())));
+            }
+        }
+        // The figures did widen it: the case above is the one that crossed the edge.
+        QVERIFY(window->width() > widthBefore);
+        window->close();
+    }
+
     // A later Compute that moves the ages and keeps their number keeps the table and its
     // selection, and the row headers follow: ages 1 to 9, then 91 to 99, wanted as wide and
     // shown on screen as a window that shows the second Compute from the start shows them.
@@ -777,7 +1004,22 @@ private slots:
         QCOMPARE(Table(window, "ratesTable")->verticalHeader()->isVisible(), true);
         QCOMPARE(RowHeader(window, "yearsTable", 0), QStringLiteral("36 *"));  // before 59 1/2
         QCOMPARE(Table(window, "yearsTable")->model()->headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("IRA total"));
+                 QStringLiteral("Total in either account"));
+        // A less plain name is explained to the ear and over the header.
+        QVERIFY(Table(window, "yearsTable")
+                    ->model()
+                    ->headerData(1, Qt::Horizontal, Qt::AccessibleDescriptionRole)
+                    .toString()
+                    .startsWith(QStringLiteral("The income tax the ordinary IRA pays")));
+        QVERIFY(Table(window, "treatments")
+                    ->model()
+                    ->headerData(2, Qt::Horizontal, Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral("Saving spent: The tax saving spent rather than invested")));
+        // What a comparable value is, where the window first speaks of it.
+        QVERIFY(window.findChild<QLabel*>(QStringLiteral("verdict"))
+                    ->accessibleDescription()
+                    .startsWith(QStringLiteral("An account's comparable value is")));
     }
 
     void tabReachesEverySentenceAndNothingInvisible()
@@ -894,6 +1136,111 @@ private slots:
         QCOMPARE(copies, 1);
     }
 
+    // Ctrl+Tab and Ctrl+Shift+Tab change pages wherever the keyboard is: on the choice (where
+    // the window opens), on the tabs after a click, inside a page.
+    // Right to left, in Egyptian and Israeli settings: each figure of a sentence keeps its
+    // order as shaped in a right-to-left paragraph. The per cent sign stays right of its
+    // number, the shekel sign right of the amount it follows; the digits in their order.
+    void figuresKeepTheirOrderRightToLeft_data()
+    {
+        QTest::addColumn<RegionalSettings>("settings");
+        QTest::addColumn<QString>("money");  // the difference, as MoneyText writes it
+        RegionalSettings egypt;
+        egypt.CurrencySymbol = U"\u062c.\u0645.";
+        egypt.CurrencyLayout = 2;  // the sign, a blank, the figure
+        QTest::newRow("ar_EG") << egypt << QString::fromUtf8("\u062c.\u0645. 30,885.77");
+        RegionalSettings israel;
+        israel.CurrencySymbol = U"\u20aa";
+        israel.CurrencyLayout = 3;  // the figure, a blank, the sign
+        QTest::newRow("he_IL") << israel << QString::fromUtf8("30,885.77 \u20aa");
+    }
+
+    void figuresKeepTheirOrderRightToLeft()
+    {
+        QFETCH(RegionalSettings, settings);
+        QFETCH(QString, money);
+        const details::DetailsSnapshot snapshot = fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), settings);
+        const QString sentence = details::KeepNumbersWithUnits(
+            details::VerdictText(analysis::Analyse(snapshot.Inputs, analysis::Contributions::Once), settings));
+        QVERIFY2(sentence.contains(QChar(0x2068) + money + QChar(0x2069)), qPrintable(sentence));
+        QTextLayout layout(sentence, QApplication::font());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(100000);
+        layout.endLayout();
+        // Where the cursor stands before each character of the shaped line (from the second
+        // character of a left-to-right run on, that is where the character starts: the first
+        // one's stands at the run's boundary, which may lie at either end).
+        const auto x = [&](qsizetype index) { return line.cursorToX(static_cast<int>(index)); };
+        const qsizetype percent = sentence.indexOf(QStringLiteral("21.93"));
+        QVERIFY(percent > 0);
+        const qsizetype sign = sentence.indexOf(u'%', percent);
+        for (qsizetype i = percent + 1; i + 1 < percent + 5; ++i)
+            QVERIFY2(x(i) < x(i + 1), qPrintable(QString::number(i)));
+        QVERIFY2(x(percent + 4) < x(sign), qPrintable(QStringLiteral("%1 %2").arg(x(percent + 4)).arg(x(sign))));
+        const qsizetype digits = sentence.indexOf(QStringLiteral("30,885.77"));
+        for (qsizetype i = digits + 1; i + 1 < digits + 9; ++i)
+            QVERIFY2(x(i) < x(i + 1), qPrintable(QString::number(i)));
+        if (settings.CurrencyLayout == 3) {
+            const qsizetype shekel = sentence.indexOf(QChar(0x20aa), digits);
+            QVERIFY2(x(digits + 8) < x(shekel), qPrintable(QStringLiteral("%1 %2").arg(x(digits + 8)).arg(x(shekel))));
+        }
+    }
+
+    void ctrlTabChangesPagesFromAnywhere()
+    {
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabs"));
+        QTRY_VERIFY(qobject_cast<QRadioButton*>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 1);
+        tabs->tabBar()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), tabs->tabBar());
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 0);
+        // Back, as the keyboard sends Ctrl+Shift+Tab.
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tabs->currentIndex(), 2);
+        Table(window, "yearsTable")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Table(window, "yearsTable"));
+        QTest::keyClick(Table(window, "yearsTable"), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tabs->currentIndex(), 1);
+    }
+
+    // A speech-control user reaches a button by saying its label: every button's accessible
+    // name starts with what it shows (less its mnemonic).
+    void accessibleNamesStartWithTheVisibleLabels()
+    {
+        DetailsWindow window(nullptr, {&RecordHelp});
+        window.ShowSnapshot(fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int page = 0; page < 3; ++page) {
+            ShowPage(window, page);
+            for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+                if (!button->isVisible() || button->text().isEmpty())
+                    continue;
+                QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(button);
+                QVERIFY(heard);
+                const QString label = QString(button->text()).remove(u'&');
+                QVERIFY2(heard->text(QAccessible::Name).startsWith(label),
+                         qPrintable(heard->text(QAccessible::Name) + QStringLiteral(" / ") + label));
+            }
+        }
+        ShowPage(window, 2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(Button(window, "save"))->text(QAccessible::Description),
+                 QStringLiteral("Saves the table year by year as a CSV file"));
+    }
+
     void helpShowsThePageInView()
     {
         DetailsWindow window(nullptr, {&RecordHelp});
@@ -972,6 +1319,9 @@ private slots:
                  qPrintable(LabelText(window, "ratesNote")));
         QCOMPARE(rates->chart()->series().size(), 3);
     }
+
+private:
+    QFont m_startFont;
 };
 
 TALLIMER_WIDGET_TEST_MAIN(DetailsWindowTest)

@@ -1,9 +1,11 @@
 // Where the details window opens beside the main window, on one screen and two: the main
 // window as its form defines it, the rule tried on plain rectangles.
 
+#include <QMargins>
 #include <QRect>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "SetupDefinition.h"
@@ -113,6 +115,35 @@ private slots:
         QCOMPARE(Covered(frame, main.Controls), fewest);
         if (screen.width() == 1366)
             QVERIFY(!frame.intersects(main.Compute));
+    }
+
+    // The room for the window's inside on screens of 1080 and 768 device pixels with a
+    // frame of 20 + 5 of them (openbox's), worked out in device pixels: at 1.5 the margins
+    // read 13 + 3 pixels, the screen 720 or 512, and 720 - 16 = 704 pixels would be 1056
+    // device pixels, a frame of 1081.
+    void roomForTheFrameAtEveryScale_data()
+    {
+        QTest::addColumn<int>("screen");  // in device pixels
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("room");  // in pixels
+        QTest::newRow("1080 at 1") << 1080 << 1.0 << 1055;
+        QTest::newRow("1080 at 1.5") << 1080 << 1.5 << 703;    // 1055 device pixels: round(1054.5)
+        QTest::newRow("768 at 1.5") << 768 << 1.5 << 495;      // 743: round(742.5)
+        QTest::newRow("1080 at 2") << 1080 << 2.0 << 527;      // 20 + 5 read 10 + 3, which may be 6
+        QTest::newRow("1080 at 1.25") << 1080 << 1.25 << 844;  // 16 + 4 read as such; 1055 / 1.25 = 844 exactly
+    }
+
+    void roomForTheFrameAtEveryScale()
+    {
+        QFETCH(int, screen);
+        QFETCH(double, ratio);
+        QFETCH(int, room);
+        const int area = static_cast<int>(std::lround(screen / ratio));
+        const QMargins frame(1, static_cast<int>(std::lround(20 / ratio)), 1, static_cast<int>(std::lround(5 / ratio)));
+        const QRect usable = details::UsableArea(QRect(0, 0, 1000, area), ratio);
+        QCOMPARE(details::RoomInside(usable.size(), frame, ratio).height(), room);
+        // A window of that room has a frame as tall as the screen at most.
+        QVERIFY(details::FrameSize(QSize(500, room), frame, ratio).height() <= usable.height());
     }
 };
 

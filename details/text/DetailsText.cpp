@@ -30,6 +30,24 @@ QString Age(std::int32_t age)
     return QString::number(age);
 }
 
+// A figure inside a sentence, isolated from the words around it: in a right-to-left
+// paragraph (or beside a currency sign in a right-to-left script) a money text or a per
+// cent keeps its own order instead of being reordered with its neighbours.
+QString Isolated(const QString& figure)
+{
+    return QChar(0x2068) + figure + QChar(0x2069);
+}
+
+QString SentenceMoney(double value, const RegionalSettings& settings)
+{
+    return Isolated(MoneyText(value, settings));
+}
+
+QString SentencePercent(double fraction, const RegionalSettings& settings)
+{
+    return Isolated(PercentText(fraction, settings));
+}
+
 // A field's number as typed, but "-0.00" as "0.00": a zero has no sign.
 QString WithoutNegativeZero(const QString& number, const RegionalSettings& settings)
 {
@@ -86,7 +104,7 @@ QString ContributionsText(const Analysis& analysis, const AnalysisInputs& inputs
         return {};
     if (analysis.Mode == Contributions::Conversion)
         return ConversionText(analysis, inputs, settings);
-    const QString amount = MoneyText(inputs.Comparison.Amount, settings);
+    const QString amount = SentenceMoney(inputs.Comparison.Amount, settings);
     const QString retire = Age(inputs.Comparison.RetireAge);
     if (analysis.Mode == Contributions::Once)
         return QStringLiteral("One contribution of %1 at age %2, both accounts valued at a retirement age of %3.")
@@ -127,7 +145,7 @@ QString NothingToCompareText(const Analysis& analysis, const AnalysisInputs& inp
     case NothingToCompare::AmountNotPositive:
         return QStringLiteral("There is nothing to compare: with an amount of %1, zero or less, nothing is paid into "
                               "either account.")
-            .arg(MoneyText(inputs.Comparison.Amount, settings));
+            .arg(SentenceMoney(inputs.Comparison.Amount, settings));
     }
     return {};
 }
@@ -137,27 +155,41 @@ QString VerdictText(const Analysis& analysis, const RegionalSettings& settings)
     const analysis::Verdict& verdict = analysis.Verdict;
     if (verdict.Ahead == Leader::Equal)
         return QStringLiteral("The two accounts come out equal: both comparable values are %1.")
-            .arg(MoneyText(analysis.Years.empty() ? analysis.Results.RothComparableValue : analysis.Years.back().Roth,
-                           settings));
+            .arg(SentenceMoney(
+                analysis.Years.empty() ? analysis.Results.RothComparableValue : analysis.Years.back().Roth, settings));
+    const bool roth = verdict.Ahead == Leader::Roth;
     const QString winner = LeaderName(verdict.Ahead);
-    const QString other = LeaderName(verdict.Ahead == Leader::Roth ? Leader::Ordinary : Leader::Roth);
-    QString by = MoneyText(verdict.Difference, settings);
+    const QString other = LeaderName(roth ? Leader::Ordinary : Leader::Roth);
+    // The values the verdict compares: at retirement, under the withdrawal rules where counted.
+    const double rothValue = analysis.Years.empty() ? analysis.Results.RothComparableValue : analysis.Years.back().Roth;
+    const double ordinaryValue =
+        analysis.Years.empty() ? analysis.Results.ComparableValue : analysis.Years.back().Ordinary;
+    QString by = SentenceMoney(verdict.Difference, settings);
     if (verdict.HasFraction)
-        by += QStringLiteral(" (%1)").arg(PercentText(verdict.FractionOfSmaller, settings));
-    return QStringLiteral("The %1 comes out ahead: its comparable value is %2 more than the %3's.")
-        .arg(winner, by, other);
+        by += QStringLiteral(" (%1)").arg(SentencePercent(verdict.FractionOfSmaller, settings));
+    return QStringLiteral("The %1 comes out ahead: its comparable value, %2, is %3 more than the %4's, %5.")
+        .arg(winner, SentenceMoney(roth ? rothValue : ordinaryValue, settings), by, other,
+             SentenceMoney(roth ? ordinaryValue : rothValue, settings));
+}
+
+QString ComparableValueExplanation()
+{
+    return QStringLiteral("An account's comparable value is what it leaves you at retirement once every tax is paid: "
+                          "the Roth IRA's is its total, the ordinary IRA's its cash value (its total less the tax on "
+                          "it) plus its side fund, the tax that the contribution saves you now, invested beside it.");
 }
 
 QString BreakEvenText(const Analysis& analysis, const AnalysisInputs& inputs, const RegionalSettings& settings)
 {
     const analysis::BreakEven& be = analysis.Treatments[0].BreakEven;
-    const QString state = PercentText(inputs.Comparison.StateIncomeRet, settings);
-    const QString entered = PercentText(inputs.Comparison.FedIncomeRet, settings);
+    const QString state = SentencePercent(inputs.Comparison.StateIncomeRet, settings);
+    const QString entered = SentencePercent(inputs.Comparison.FedIncomeRet, settings);
     // The federal rates at retirement the field takes, from a rate of nothing up.
     const QString fedRange =
         QStringLiteral("%1 to %2")
-            .arg(PercentText(0, settings),
-                 PercentText(static_cast<double>(fields::Limits(fields::Input::FedIncomeRet).Highest / 100), settings));
+            .arg(SentencePercent(0, settings),
+                 SentencePercent(static_cast<double>(fields::Limits(fields::Input::FedIncomeRet).Highest / 100),
+                                 settings));
     switch (be.Kind) {
     case BreakEvenKind::None:
         return QStringLiteral(
@@ -168,27 +200,28 @@ QString BreakEvenText(const Analysis& analysis, const AnalysisInputs& inputs, co
                    "No federal rate from %1 brings the two level: the Roth IRA comes out ahead at any federal rate at "
                    "retirement. They would be level at a combined rate of %2, which the state rate at retirement you "
                    "entered (%3) already exceeds.")
-            .arg(fedRange, PercentText(be.Combined, settings), state);
+            .arg(fedRange, SentencePercent(be.Combined, settings), state);
     case BreakEvenKind::OrdinaryAtAnyFederalRate:
         return QStringLiteral(
                    "No federal rate from %1 brings the two level: the ordinary IRA comes out ahead at any federal rate "
                    "at retirement. They would be level at a combined rate of %2, a federal rate of %3 at the state "
                    "rate "
                    "at retirement you entered (%4).")
-            .arg(fedRange, PercentText(be.Combined, settings), PercentText(be.Federal, settings), state);
+            .arg(fedRange, SentencePercent(be.Combined, settings), SentencePercent(be.Federal, settings), state);
     case BreakEvenKind::Within:
         break;
     }
     QString text =
         QStringLiteral("The two accounts come out equal at a combined income tax rate at retirement of %1. With the "
                        "state rate at retirement you entered (%2), that is a federal rate of %3. ")
-            .arg(PercentText(be.Combined, settings), state, PercentText(be.Federal, settings));
+            .arg(SentencePercent(be.Combined, settings), state, SentencePercent(be.Federal, settings));
     const QString points = PercentNumber(std::fabs(be.FederalGap) * 100.0, settings);
     if (points == PercentNumber(0.0, settings))
         text += QStringLiteral("Your federal rate at retirement, %1, is that rate.").arg(entered);
     else
-        text += QStringLiteral("Your federal rate at retirement, %1, lies %2 percentage points %3 it.")
-                    .arg(entered, points, be.FederalGap > 0 ? QStringLiteral("above") : QStringLiteral("below"));
+        text +=
+            QStringLiteral("Your federal rate at retirement, %1, lies %2 percentage points %3 it.")
+                .arg(entered, Isolated(points), be.FederalGap > 0 ? QStringLiteral("above") : QStringLiteral("below"));
     text += QStringLiteral(" Above the break-even the Roth IRA comes out ahead, below it the ordinary IRA.");
     return text;
 }
@@ -220,8 +253,8 @@ QString LowestTreatmentText(const Analysis& analysis, const RegionalSettings& se
     const analysis::Treatment& taxed = analysis.Treatments[static_cast<std::size_t>(SideFund::TaxedEveryYear)];
     const analysis::Treatment& deferred = analysis.Treatments[static_cast<std::size_t>(SideFund::GainsDeferred)];
     const analysis::Treatment& spent = analysis.Treatments[static_cast<std::size_t>(SideFund::SavingSpent)];
-    const QString taxedText = MoneyText(taxed.OrdinaryComparable, settings);
-    const QString deferredText = MoneyText(deferred.OrdinaryComparable, settings);
+    const QString taxedText = SentenceMoney(taxed.OrdinaryComparable, settings);
+    const QString deferredText = SentenceMoney(deferred.OrdinaryComparable, settings);
     QString text;
     switch (analysis::JudgeComparableValues(taxed.OrdinaryComparable, deferred.OrdinaryComparable).Ahead) {
     case Leader::Roth:  // the second, gains deferred, is the higher
@@ -245,7 +278,7 @@ QString LowestTreatmentText(const Analysis& analysis, const RegionalSettings& se
                             "are, since the tax paid each year no longer earns; with a falling return, or gains rates "
                             "at retirement above today's, deferring can come out lower. With the saving spent the "
                             "ordinary IRA is worth its cash value alone (%1).")
-                 .arg(MoneyText(spent.OrdinaryComparable, settings));
+                 .arg(SentenceMoney(spent.OrdinaryComparable, settings));
 }
 
 QString KeepNumbersWithUnits(QString sentence)
@@ -267,26 +300,29 @@ std::array<QString, 3> TreatmentExplanations()
 
 QString RatesNoteText(const Analysis& analysis, const AnalysisInputs& inputs, const RegionalSettings& settings)
 {
-    QString text = QStringLiteral("Both comparable values for a federal income tax rate at retirement from 0 % to "
-                                  "%1 %, the state rate at retirement staying at %2; the side fund taxed every year.")
-                       .arg(QString::number(analysis::kAcrossRatesMaxPercent),
-                            PercentText(inputs.Comparison.StateIncomeRet, settings));
+    QString text = QStringLiteral("Both comparable values for a federal income tax rate at retirement from %1 to "
+                                  "%2, the state rate at retirement staying at %3; the side fund taxed every year.")
+                       .arg(Isolated(QStringLiteral("0 %")),
+                            Isolated(QStringLiteral("%1 %").arg(analysis::kAcrossRatesMaxPercent)),
+                            SentencePercent(inputs.Comparison.StateIncomeRet, settings));
     if (analysis.Mode == Contributions::Conversion)
         text = QStringLiteral("Keep and Convert with the tax paid %1, for a federal income tax rate at retirement "
-                              "from 0 % to %2 %, the state rate at retirement staying at %3.")
-                   .arg(WayName(analysis.Way).toLower(), QString::number(analysis::kAcrossRatesMaxPercent),
-                        PercentText(inputs.Comparison.StateIncomeRet, settings));
+                              "from %2 to %3, the state rate at retirement staying at %4.")
+                   .arg(WayName(analysis.Way).toLower(), Isolated(QStringLiteral("0 %")),
+                        Isolated(QStringLiteral("%1 %").arg(analysis::kAcrossRatesMaxPercent)),
+                        SentencePercent(inputs.Comparison.StateIncomeRet, settings));
     text += PagesRulesNote(analysis);
     if (analysis.Mode == Contributions::EveryYear && !analysis.ContributionAges.empty())
         text += QStringLiteral(" Sums over the %1 contributions.").arg(analysis.ContributionAges.size());
     const double top = analysis::kAcrossRatesMaxPercent / 100.0;
     const analysis::BreakEven& be = PagesBreakEven(analysis);
     if (be.Kind == BreakEvenKind::Within && be.Federal > top)
-        text += QStringLiteral(" The break-even federal rate (%1) lies beyond the chart's %2 %.")
-                    .arg(PercentText(be.Federal, settings), QString::number(analysis::kAcrossRatesMaxPercent));
+        text += QStringLiteral(" The break-even federal rate (%1) lies beyond the chart's %2.")
+                    .arg(SentencePercent(be.Federal, settings),
+                         Isolated(QStringLiteral("%1 %").arg(analysis::kAcrossRatesMaxPercent)));
     if (inputs.Comparison.FedIncomeRet > top || inputs.Comparison.FedIncomeRet < 0)
         text += QStringLiteral(" Your federal rate at retirement (%1) lies beyond the chart.")
-                    .arg(PercentText(inputs.Comparison.FedIncomeRet, settings));
+                    .arg(SentencePercent(inputs.Comparison.FedIncomeRet, settings));
     return text;
 }
 
@@ -321,13 +357,18 @@ QString YearsChartDescription(const Analysis& analysis, const RegionalSettings& 
         return {};
     const analysis::YearRow& first = analysis.Years.front();
     const analysis::YearRow& last = analysis.Years.back();
-    QString text = analysis.Mode == Contributions::Conversion
-                       ? QStringLiteral("From age %1 to %2 keeping grows from %3 to %4 and converting from %5 to %6.")
-                       : QStringLiteral("From age %1 to %2 the ordinary IRA's comparable value grows from %3 to %4 and "
-                                        "the Roth IRA's from %5 to %6.");
-    text =
-        text.arg(Age(first.Age), Age(last.Age), MoneyText(first.Ordinary, settings), MoneyText(last.Ordinary, settings),
-                 MoneyText(first.Roth, settings), MoneyText(last.Roth, settings));
+    // Each line's way as its values go, up or down (a negative return shrinks both).
+    const auto way = [](double from, double to) {
+        return to < from ? QStringLiteral("falls") : to > from ? QStringLiteral("grows") : QStringLiteral("stays");
+    };
+    QString text =
+        analysis.Mode == Contributions::Conversion
+            ? QStringLiteral("From age %1 to %2 keeping %3 from %4 to %5 and converting %6 from %7 to %8.")
+            : QStringLiteral("From age %1 to %2 the ordinary IRA's comparable value %3 from %4 to %5 and the Roth "
+                             "IRA's %6 from %7 to %8.");
+    text = text.arg(Age(first.Age), Age(last.Age), way(first.Ordinary, last.Ordinary),
+                    MoneyText(first.Ordinary, settings), MoneyText(last.Ordinary, settings), way(first.Roth, last.Roth),
+                    MoneyText(first.Roth, settings), MoneyText(last.Roth, settings));
     if (analysis.RothAheadFromAge)
         text += analysis.Mode == Contributions::Conversion
                     ? QStringLiteral(" Converting leads from age %1 on.").arg(Age(*analysis.RothAheadFromAge))
@@ -356,11 +397,13 @@ FigureTable YearsFigures(const Analysis& analysis)
             table.Rows.push_back({static_cast<double>(year.Age), year.Ordinary, year.Roth, year.Roth - year.Ordinary});
         return table;
     }
+    // Both accounts take in the same amount and earn the same returns, so their totals are
+    // one figure.
     if (analysis.Rules.Counted) {
         // Under the rules, the tax on the ordinary IRA holds its additional tax, and the Roth
         // IRA is what it is worth taken out (its total where the rules take nothing).
         table.Headers = {QStringLiteral("Age"),
-                         QStringLiteral("IRA total"),
+                         QStringLiteral("Total in either account"),
                          QStringLiteral("Tax on it"),
                          QStringLiteral("Tax saving invested"),
                          QStringLiteral("Ordinary IRA comparable value"),
@@ -372,19 +415,42 @@ FigureTable YearsFigures(const Analysis& analysis)
                                   year.SideFund, year.Ordinary, year.Roth});
         return table;
     }
-    table.Headers = {QStringLiteral("Age"),
-                     QStringLiteral("IRA total"),
-                     QStringLiteral("Tax on it"),
-                     QStringLiteral("Tax saving invested"),
-                     QStringLiteral("Ordinary IRA comparable value"),
-                     QStringLiteral("Roth IRA total")};
-    table.Kinds = {FigureKind::Count, FigureKind::Money, FigureKind::Money,
-                   FigureKind::Money, FigureKind::Money, FigureKind::Money};
+    // Untaxed, the Roth IRA's total is its comparable value.
+    table.Headers = {QStringLiteral("Age"), QStringLiteral("Total in either account"), QStringLiteral("Tax on it"),
+                     QStringLiteral("Tax saving invested"), QStringLiteral("Ordinary IRA comparable value")};
+    table.Kinds = {FigureKind::Count, FigureKind::Money, FigureKind::Money, FigureKind::Money, FigureKind::Money};
     for (const analysis::YearRow& year : analysis.Years)
-        table.Rows.push_back({static_cast<double>(year.Age), year.IraTotal, year.Tax, year.SideFund,
-                              year.OrdinaryComparable, year.RothTotal});
+        table.Rows.push_back(
+            {static_cast<double>(year.Age), year.IraTotal, year.Tax, year.SideFund, year.OrdinaryComparable});
     return table;
 }
+
+QString CsvFileName(const QString& table, analysis::Contributions mode)
+{
+    return table
+           + (mode == Contributions::Once ? QStringLiteral("-one-contribution.csv")
+                                          : QStringLiteral("-every-year.csv"));
+}
+
+namespace {
+
+// What the tables' less plain column names mean.
+QString ColumnNote(const QString& column)
+{
+    if (column == QLatin1String("Total in either account"))
+        return QStringLiteral("What the amount has grown to by that age, the same in both accounts; the Roth IRA pays "
+                              "no tax on it, so this is also its comparable value.");
+    if (column == QLatin1String("Tax on it"))
+        return QStringLiteral("The income tax the ordinary IRA pays on its total when it is paid out at that age.");
+    if (column == QLatin1String("Tax saving invested"))
+        return QStringLiteral("The side fund: the tax the contribution saves now, invested and taxed every year.");
+    if (column == QLatin1String("Saving spent"))
+        return QStringLiteral("The tax saving spent rather than invested: the ordinary IRA is worth its cash value "
+                              "alone.");
+    return {};
+}
+
+}  // namespace
 
 ShownTable ShownFigures(const FigureTable& figures, const RegionalSettings& settings)
 {
@@ -393,6 +459,8 @@ ShownTable ShownFigures(const FigureTable& figures, const RegionalSettings& sett
         return shown;
     shown.Corner = figures.Headers.front();
     shown.Columns = figures.Headers.mid(1);
+    for (const QString& column : shown.Columns)
+        shown.ColumnNotes << ColumnNote(column);
     for (const std::vector<double>& row : figures.Rows) {
         shown.Rows << CellText(row.front(), figures.Kinds.front(), settings);
         QStringList cells, full;
@@ -409,8 +477,10 @@ ShownTable ShownFigures(const FigureTable& figures, const RegionalSettings& sett
 ShownTable TreatmentsShown(const Analysis& analysis, const RegionalSettings& settings)
 {
     ShownTable shown;
-    for (const char* name : kTreatmentNames)
+    for (const char* name : kTreatmentNames) {
         shown.Columns << QString::fromLatin1(name);
+        shown.ColumnNotes << ColumnNote(shown.Columns.back());
+    }
     shown.Rows = {QStringLiteral("Tax saving at retirement"), QStringLiteral("Ordinary IRA comparable value"),
                   QStringLiteral("Ordinary IRA less Roth IRA"), QStringLiteral("Break-even combined rate"),
                   QStringLiteral("Break-even federal rate")};

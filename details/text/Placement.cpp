@@ -1,6 +1,7 @@
 #include "details/text/Placement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <tuple>
 
@@ -18,7 +19,68 @@ int Clamp(int value, int low, int high)
     return high < low ? low : std::clamp(value, low, high);
 }
 
+double Ratio(double pixelRatio)
+{
+    return pixelRatio > 0 ? pixelRatio : 1.0;
+}
+
+// The most device pixels that a margin of this many pixels, rounded from them, stands for.
+int DeviceMargin(int margin, double ratio)
+{
+    return static_cast<int>(std::ceil((std::max(margin, 0) + 0.5) * ratio - 1e-9)) - 1;
+}
+
+// The most pixels whose rounding to device pixels stays within this many of them.
+int PixelsWithin(int devicePixels, double ratio)
+{
+    return std::max(0, static_cast<int>(std::ceil((devicePixels + 0.5) / ratio - 1e-9)) - 1);
+}
+
+// The fewest device pixels that a length of this many pixels, rounded from them, stands
+// for. At a whole ratio the screen's own length is a whole number of pixels.
+int FewestDevicePixels(int pixels, double ratio)
+{
+    if (ratio == std::floor(ratio))
+        return static_cast<int>(pixels * ratio);
+    return static_cast<int>(std::ceil((pixels - 0.5) * ratio - 1e-9));
+}
+
 }  // namespace
+
+QRect UsableArea(const QRect& available, double pixelRatio)
+{
+    const double ratio = Ratio(pixelRatio);
+    const auto usable = [ratio](int pixels) {
+        return static_cast<int>(std::floor(FewestDevicePixels(pixels, ratio) / ratio + 1e-9));
+    };
+    return {available.topLeft(), QSize(usable(available.width()), usable(available.height()))};
+}
+
+QSize RoomInside(QSize area, const QMargins& frame, double pixelRatio)
+{
+    const double ratio = Ratio(pixelRatio);
+    const auto device = [ratio](int pixels) { return static_cast<int>(std::floor(pixels * ratio + 1e-9)); };
+    const int width = device(area.width()) - DeviceMargin(frame.left(), ratio) - DeviceMargin(frame.right(), ratio);
+    const int height = device(area.height()) - DeviceMargin(frame.top(), ratio) - DeviceMargin(frame.bottom(), ratio);
+    return {PixelsWithin(width, ratio), PixelsWithin(height, ratio)};
+}
+
+QSize FrameSize(QSize inside, const QMargins& frame, double pixelRatio)
+{
+    const double ratio = Ratio(pixelRatio);
+    const auto pixels = [ratio](int insidePixels, int before, int after) {
+        const double device =
+            std::floor(insidePixels * ratio + 0.5) + DeviceMargin(before, ratio) + DeviceMargin(after, ratio);
+        return static_cast<int>(std::ceil(device / ratio - 1e-9));
+    };
+    return {pixels(inside.width(), frame.left(), frame.right()), pixels(inside.height(), frame.top(), frame.bottom())};
+}
+
+QPoint KeptWithin(const QRect& area, const QRect& frame)
+{
+    return {Clamp(frame.left(), area.left(), area.right() + 1 - frame.width()),
+            Clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height())};
+}
 
 QRect ScreenOf(const std::vector<QRect>& screens, const QRect& rect)
 {

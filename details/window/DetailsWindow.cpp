@@ -25,6 +25,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -80,6 +81,9 @@ public:
         setTabKeyNavigation(false);
         setWordWrap(false);
         setCornerButtonEnabled(false);
+        // The corner over the row headers names them ("Age"), as Copy and the file do.
+        if (auto* corner = findChild<QAbstractButton*>())
+            corner->installEventFilter(this);
         horizontalHeader()->setHighlightSections(false);
         horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -103,6 +107,7 @@ public:
     void FitColumns()
     {
         m_fitted = true;
+        FitCorner();
         resizeColumnsToContents();
         const int columns = model()->columnCount();
         if (columns == 0)
@@ -110,6 +115,8 @@ public:
         int used = 0;
         for (int c = 0; c < columns; ++c)
             used += columnWidth(c);
+        if (KeepsItsWidth)
+            setMinimumWidth(used + verticalHeader()->sizeHint().width() + 2 * frameWidth());
         const int spare = viewport()->width() - used;
         if (spare <= 0)
             return;
@@ -118,6 +125,7 @@ public:
     }
 
     std::function<void()> OnCopy;
+    bool KeepsItsWidth = false;  // at least as wide as its columns
 
     // No taller than its minimum by wish: the page gives it what room is left, and the
     // window is sized by what each part needs.
@@ -146,6 +154,41 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* corner = qobject_cast<QAbstractButton*>(watched);
+        if (!corner || event->type() != QEvent::Paint)
+            return QTableView::eventFilter(watched, event);
+        QStyleOptionHeader option;
+        option.initFrom(corner);
+        // Drawn as the headers beside it are, not as the disabled button it is.
+        option.state |= QStyle::State_Enabled;
+        option.palette = horizontalHeader()->palette();
+        option.rect = corner->rect();
+        option.text = CornerText();
+        option.textAlignment = Qt::AlignCenter;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.orientation = Qt::Horizontal;
+        QPainter painter(corner);
+        style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+        return true;
+    }
+
+    QString CornerText() const { return TwoLineHeader(static_cast<const FigureModel*>(model())->Table().Corner); }
+
+    void FitCorner()
+    {
+        // The row headers at least as wide as the corner's name.
+        const QString text = CornerText();
+        int width = 0;
+        for (const QString& line : text.split(u'\n'))
+            width = std::max(width, verticalHeader()->fontMetrics().horizontalAdvance(line));
+        verticalHeader()->setMinimumWidth(text.isEmpty() ? 0 : width + 12);
+        // And the header row tall enough for its lines.
+        const int lines = text.isEmpty() ? 0 : static_cast<int>(text.count(u'\n')) + 1;
+        horizontalHeader()->setMinimumHeight(lines * horizontalHeader()->fontMetrics().height() + 8);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Copy) && OnCopy) {
@@ -209,7 +252,8 @@ struct PageDescription {
     const char* TableName = nullptr;
     const char* TableAccessibleName = nullptr;
     const char* TableWhat = nullptr;
-    // Save as CSV…'s suggested file name; none: the page has no file of its own and no Save.
+    // Save as CSV…'s suggested file name, before the choice of contributions is added to it
+    // (CsvFileName); none: the page has no file of its own and no Save.
     const char* CsvFileName = nullptr;
     // A page of figures (none of these on the Summary): its figures as a table, its chart
     // and the chart's description, the note above the chart, and the object names of its
@@ -245,7 +289,7 @@ constexpr std::array<PageDescription, kPageCount> kPages{{
         .TableName = "ratesTable",
         .TableAccessibleName = "Comparable values across federal rates at retirement",
         .TableWhat = "the table across rates",
-        .CsvFileName = "comparison-across-rates.csv",
+        .CsvFileName = "comparison-across-rates",
         .Figures = &AcrossRatesFigures,
         .Chart = &AcrossRatesChart,
         .ChartDescription = &RatesChartDescription,
@@ -264,7 +308,7 @@ constexpr std::array<PageDescription, kPageCount> kPages{{
         .TableName = "yearsTable",
         .TableAccessibleName = "The comparison year by year",
         .TableWhat = "the table year by year",
-        .CsvFileName = "comparison-year-by-year.csv",
+        .CsvFileName = "comparison-year-by-year",
         .Figures = &YearsFigures,
         .Chart = &YearsChart,
         .ChartDescription = &YearsChartDescription,
@@ -305,6 +349,11 @@ QLabel* Heading(const QString& text, QWidget* parent)
 }
 
 }  // namespace
+
+void ForgetWhereItWasLeft()
+{
+    g_lastGeometry.reset();
+}
 
 DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
     : QDialog(owner), m_host(host), m_mode(g_lastMode), m_request(g_lastRequest)
@@ -353,7 +402,7 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
     connect(m_copy, &QPushButton::clicked, this, [this] { Guarded([this] { CopyTable(CurrentTable(), false); }); });
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (const char* fileName = Describe(CurrentPage()).CsvFileName)
-            SaveTable(Parts(CurrentPage()).Figures, QString::fromUtf8(fileName));
+            SaveTable(Parts(CurrentPage()).Figures, CsvFileName(QString::fromUtf8(fileName), m_mode));
     });
     const auto showHelp = [this] {
         Guarded([this] {
@@ -372,6 +421,18 @@ DetailsWindow::DetailsWindow(QWidget* owner, const DetailsHost& host)
     });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, showHelp);
+    // Ctrl+Tab and Ctrl+Shift+Tab change pages wherever the keyboard is in the window (the
+    // tabs themselves handle them only inside a page).
+    const auto turnPage = [this](int step) {
+        m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + m_tabs->count()) % m_tabs->count());
+    };
+    auto* nextPage = new QShortcut(this);
+    nextPage->setKeys(QKeySequence::keyBindings(QKeySequence::NextChild));
+    connect(nextPage, &QShortcut::activated, this, [turnPage] { turnPage(1); });
+    auto* previousPage = new QShortcut(this);
+    previousPage->setKeys(QKeySequence::keyBindings(QKeySequence::PreviousChild)
+                          + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+    connect(previousPage, &QShortcut::activated, this, [turnPage] { turnPage(-1); });
 
     // The main window's commands (Copy Results, Comparison Details…) by their keys from
     // here too.
@@ -559,6 +620,10 @@ QWidget* DetailsWindow::BuildSummary()
     auto* figures = new QVBoxLayout(m_comparison);
     figures->setContentsMargins(0, 0, 0, 0);
     m_verdict = new Sentence(m_comparison, "verdict");
+    // What a comparable value is, where the window first names it: over the sentence and
+    // heard after it (the help says it too), so that every page still fits the screen.
+    m_verdict->setToolTip(ComparableValueExplanation());
+    m_verdict->setAccessibleDescription(ComparableValueExplanation());
     figures->addWidget(m_verdict);
     m_breakEven = new Sentence(m_comparison, "breakEven");
     figures->addWidget(m_breakEven);
@@ -572,6 +637,9 @@ QWidget* DetailsWindow::BuildSummary()
                                       Parts(DetailsPage::Summary).Model);
     treatments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     treatments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Never a column cut off: the table is as wide as its columns, and the page scrolls
+    // where the window is narrower.
+    treatments->KeepsItsWidth = true;
     treatments->OnCopy = [this, treatments] { Guarded([this, treatments] { CopyTable(treatments, true); }); };
     Parts(DetailsPage::Summary).Table = treatments;
     figures->addWidget(treatments);
@@ -596,6 +664,9 @@ QWidget* DetailsWindow::BuildFigures(DetailsPage which)
     auto* layout = new QVBoxLayout(page);
     if (description.NoteName) {
         parts.Note = new Sentence(page, description.NoteName);
+        // Its "side fund" and "comparable values" explained, as on the Summary.
+        parts.Note->setToolTip(ComparableValueExplanation());
+        parts.Note->setAccessibleDescription(ComparableValueExplanation());
         layout->addWidget(parts.Note);
     }
     parts.Chart =
@@ -812,8 +883,11 @@ void DetailsWindow::ShowButtons()
 {
     const PageDescription& page = Describe(CurrentPage());
     const bool figures = m_analysis.Nothing == NothingToCompare::No && m_hasSnapshot;
+    // Each name starts with the button's visible label, so that a user who says the label
+    // reaches it; what it acts on follows, or is its description.
     m_copy->setAccessibleName(QStringLiteral("Copy %1").arg(QLatin1String(page.TableWhat)));
-    m_save->setAccessibleName(QStringLiteral("Save %1 as CSV").arg(QLatin1String(page.TableWhat)));
+    m_save->setAccessibleName(QStringLiteral("Save as CSV\u2026"));
+    m_save->setAccessibleDescription(QStringLiteral("Saves %1 as a CSV file").arg(QLatin1String(page.TableWhat)));
     m_copy->setEnabled(figures);
     m_save->setVisible(page.CsvFileName != nullptr);
     m_save->setEnabled(figures);
@@ -848,10 +922,10 @@ void DetailsWindow::showEvent(QShowEvent* event)
     // Sized and placed once, as it is first shown: only then do the style and the tables
     // give their final sizes.
     if (!m_placed) {
-        m_placed = true;
         if (!m_sized)
             FitToContent();
         PlaceBesideOwner();
+        m_placed = true;
         // The keyboard starts on the choice; Tab goes on to the pages' tabs and through the
         // figures.
         m_choice[ChoiceIndex(m_mode)]->setFocus();
@@ -867,19 +941,69 @@ void DetailsWindow::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
 }
 
+QMargins DetailsWindow::FrameMargins() const
+{
+    // Before its first mapping the window system may know no frame of this window yet: the
+    // main window's, drawn by the same window manager, stands in for it.
+    const auto margins = [](const QWidget& window) {
+        const QRect frame = window.frameGeometry(), inside = window.geometry();
+        return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                        frame.bottom() - inside.bottom());
+    };
+    if (frameGeometry() != geometry())
+        return margins(*this);
+    if (parentWidget() && parentWidget()->isVisible())
+        return margins(*parentWidget());
+    return {};
+}
+
+QRect DetailsWindow::AvailableArea() const
+{
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->availableGeometry());
+    const QWidget* owner = parentWidget();
+    return UsableArea(ScreenOf(screens, m_placed || !owner ? frameGeometry() : owner->frameGeometry()), PixelRatio());
+}
+
+double DetailsWindow::PixelRatio() const
+{
+    const QScreen* screen = parentWidget() && !m_placed ? parentWidget()->screen() : this->screen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QSize DetailsWindow::RoomOnScreen() const
+{
+    return RoomInside(AvailableArea().size(), FrameMargins(), PixelRatio());
+}
+
 void DetailsWindow::FitToContent()
 {
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    QSize frame(0, 0);
-    if (parentWidget() && parentWidget()->isVisible())
-        frame = parentWidget()->frameGeometry().size() - parentWidget()->geometry().size();
-    const QSize room = screen ? screen->availableSize() - frame : QSize(4000, 4000);
+    const QSize room = RoomOnScreen();
     if (g_lastGeometry && parentWidget()) {
         resize(g_lastGeometry->size().boundedTo(room));
         m_sized = true;
         return;
     }
     FitInto(room);
+}
+
+void DetailsWindow::KeepOnScreen()
+{
+    // Longer figures widen the window where it stands: whatever its size now, it stays
+    // within the screen, no larger than the room there and moved back in. (On Wayland the
+    // compositor keeps it.)
+    if (!m_placed || !isVisible() || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    const QSize room = RoomOnScreen();
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
+    const QMargins margins = FrameMargins();
+    const QRect area = AvailableArea();
+    const QRect frame(pos(), FrameSize(size(), margins, PixelRatio()));
+    const QPoint kept = KeptWithin(area, frame);
+    if (kept != frame.topLeft())
+        move(kept);
 }
 
 void DetailsWindow::FitInto(QSize room)
@@ -917,36 +1041,55 @@ void DetailsWindow::PlaceBesideOwner()
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
     QWidget* owner = parentWidget();
-    // Before its first mapping the window system may know no frame of this window, and the
-    // position given is then that of its inside: the frame of the main window tells how far
-    // the inside lies from the frame's corner.
-    // (Where the platform knows the frame already, the position given is the frame's.)
-    const bool frameKnown = geometry().topLeft() != frameGeometry().topLeft();
-    const QPoint inside = owner && owner->isVisible() && !frameKnown
-                              ? owner->geometry().topLeft() - owner->frameGeometry().topLeft()
-                              : QPoint();
     if (!owner || !owner->isVisible())
         return;
+    // Before its first mapping the window system may know no frame of this window, and the
+    // position given is then that of its inside: the frame's margins tell how far the
+    // inside lies from the frame's corner.
+    // (Where the platform knows the frame already, the position given is the frame's.)
+    const bool frameKnown = geometry().topLeft() != frameGeometry().topLeft();
+    const QMargins margins = FrameMargins();
+    const QPoint inside = frameKnown ? QPoint() : QPoint(margins.left(), margins.top());
     if (g_lastGeometry) {
         move(g_lastGeometry->topLeft() + inside);
         return;
     }
     PlacementScene scene;
     for (const QScreen* screen : QGuiApplication::screens())
-        scene.Screens.push_back(screen->availableGeometry());
+        scene.Screens.push_back(UsableArea(screen->availableGeometry(), screen->devicePixelRatio()));
     scene.Owner = owner->frameGeometry();
+    scene.Controls = OwnerControls(*owner);
+    move(PlaceBeside(scene, FrameSize(size(), margins, PixelRatio())) + inside);
+}
+
+std::vector<QRect> OwnerControls(const QWidget& owner)
+{
     // The main window's fields, panels and buttons, which the details window should leave
-    // in view.
-    for (QWidget* child : owner->findChildren<QWidget*>()) {
-        if (!child->isVisible())
+    // in view: only those of the main window itself, never those of a window it owns (this
+    // one among them, which stands wherever it stood before it was placed).
+    std::vector<QRect> controls;
+    for (const QWidget* child : owner.findChildren<QWidget*>()) {
+        if (child->window() != &owner || !child->isVisibleTo(&owner))
             continue;
-        if (qobject_cast<QLineEdit*>(child) || qobject_cast<QAbstractButton*>(child)
-            || (qobject_cast<QFrame*>(child) && !qobject_cast<QLabel*>(child)
-                && !qobject_cast<QAbstractScrollArea*>(child)))
-            scene.Controls.push_back(QRect(child->mapToGlobal(QPoint(0, 0)), child->size()));
+        if (qobject_cast<const QLineEdit*>(child) || qobject_cast<const QAbstractButton*>(child)
+            || (qobject_cast<const QFrame*>(child) && !qobject_cast<const QLabel*>(child)
+                && !qobject_cast<const QAbstractScrollArea*>(child)))
+            controls.push_back(QRect(child->mapToGlobal(QPoint(0, 0)), child->size()));
     }
-    const QSize frameMargins = owner->frameGeometry().size() - owner->geometry().size();
-    move(PlaceBeside(scene, size() + frameMargins) + inside);
+    return controls;
+}
+
+void DetailsWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Longer figures raise the window's minimum, and Qt widens it to that where it stands:
+    // such a growth (never one by the user, who ends beyond the minimum) is kept on the
+    // screen.
+    const QSize now = event->size(), before = event->oldSize();
+    if (before.isValid()
+        && ((now.width() > before.width() && now.width() == minimumWidth())
+            || (now.height() > before.height() && now.height() == minimumHeight())))
+        KeepOnScreen();
 }
 
 void DetailsWindow::changeEvent(QEvent* event)

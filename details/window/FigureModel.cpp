@@ -55,8 +55,15 @@ QVariant FigureModel::headerData(int section, Qt::Orientation orientation, int r
             return {};
         if (role == Qt::DisplayRole)
             return TwoLineHeader(m_table.Columns.value(section));
-        if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
+        if (role == Qt::AccessibleTextRole)
             return m_table.Columns.value(section);
+        // What a less plain name means, shown over the header and heard after its name.
+        if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) {
+            const QString note = m_table.ColumnNotes.value(section);
+            if (role == Qt::AccessibleDescriptionRole || note.isEmpty())
+                return role == Qt::ToolTipRole ? m_table.Columns.value(section) : note;
+            return QStringLiteral("%1: %2").arg(m_table.Columns.value(section), note);
+        }
         return {};
     }
     if (section < 0 || section >= rowCount())

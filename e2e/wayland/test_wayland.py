@@ -123,8 +123,9 @@ class ResultsMenu(WaylandTest):
         screenshot("results-menu")
         press(test_details.menu_item(menu, "Comparison Details\u2026"))
         window = wait_until(lambda: p.find_window(test_details.DETAILS_TITLE), "the details window", timeout=30)
-        wait_until(lambda: any("$30,885.77 (21.93\u00a0%)" in node.name for node in tallimer_e2e.descendants(window)
-                               if node.getRole() == pyatspi.ROLE_LABEL),
+        # Read without the marks that isolate each figure for right-to-left text.
+        wait_until(lambda: any("$30,885.77 (21.93\u00a0%)" in node.name.replace("\u2068", "").replace("\u2069", "")
+                               for node in tallimer_e2e.descendants(window) if node.getRole() == pyatspi.ROLE_LABEL),
                    "the verdict of the default inputs")
         screenshot("details")
 

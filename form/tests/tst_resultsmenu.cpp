@@ -57,7 +57,8 @@ QString detailsText(const char* label)
 {
     QWidget* window = detailsWindowShown();
     auto* shown = window ? window->findChild<QLabel*>(QLatin1String(label)) : nullptr;
-    return shown ? shown->text() : QString();
+    // As read: without the marks that isolate each figure for right-to-left text.
+    return shown ? shown->text().remove(QChar(0x2068)).remove(QChar(0x2069)) : QString();
 }
 
 const QString kSentinel = QStringLiteral("left on the clipboard by someone else");

@@ -37,7 +37,11 @@ QString ContributionsTitle(const analysis::Analysis& analysis, const analysis::A
 QString NothingToCompareText(const analysis::Analysis& analysis, const analysis::AnalysisInputs& inputs,
                              const RegionalSettings& settings);
 
+// Which account comes out ahead, with both comparable values and the difference.
 QString VerdictText(const analysis::Analysis& analysis, const RegionalSettings& settings);
+// What a comparable value (and the ordinary IRA's side fund) is, said where the window
+// first speaks of it.
+QString ComparableValueExplanation();
 QString BreakEvenText(const analysis::Analysis& analysis, const analysis::AnalysisInputs& inputs,
                       const RegionalSettings& settings);
 // From which retirement age the Roth IRA comes out ahead.
@@ -65,11 +69,16 @@ FigureTable YearsFigures(const analysis::Analysis& analysis);
 struct ShownTable {
     QString Corner;  // the header over the row headers
     QStringList Columns;
+    QStringList ColumnNotes;  // what a column's name means, where it needs saying (by column; may be shorter)
     QStringList Rows;
     std::vector<QStringList> Cells;  // Cells[row][column]
     // The same cells as Copy gives them: money in every digit (FullCellText).
     std::vector<QStringList> FullCells;
 };
+// The suggested name of a table's file: its own name and the contributions it compares,
+// so that saving one choice does not overwrite the other's.
+QString CsvFileName(const QString& table, analysis::Contributions mode);
+
 // The figures with their first column as the row headers.
 ShownTable ShownFigures(const FigureTable& figures, const RegionalSettings& settings);
 ShownTable TreatmentsShown(const analysis::Analysis& analysis, const RegionalSettings& settings);

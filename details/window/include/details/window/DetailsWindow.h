@@ -5,9 +5,12 @@
 // come from DetailsText, the charts from Charts; this is their layout.
 
 #include <QDialog>
-#include <functional>
+#include <QMargins>
+#include <QRect>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "details/window/FigureModel.h"
 #include "details/text/FigureText.h"
@@ -30,6 +33,14 @@ class QTableView;
 namespace details {
 
 class FigureChart;
+
+// The rectangles (in the desktop's coordinates) of the main window's fields, panels and
+// buttons shown in it, which the details window is placed to leave in view.
+std::vector<QRect> OwnerControls(const QWidget& owner);
+
+// A later opening comes back where the user left the last one during this run; after this
+// it opens as the first one did.
+void ForgetWhereItWasLeft();
 
 // The window's pages, in the order of their tabs; what each holds is described once, in
 // DetailsWindow.cpp's kPages.
@@ -66,6 +77,7 @@ public:
     std::int32_t HelpTopic() const;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -108,6 +120,14 @@ private:
     void ShowButtons();
     void FitToContent();
     void PlaceBesideOwner();
+    // The frame's margins (the main window's until this one's are known), the available
+    // area of the screen the window is on, and the room for its inside there.
+    QMargins FrameMargins() const;
+    QRect AvailableArea() const;
+    QSize RoomOnScreen() const;
+    double PixelRatio() const;
+    // Within the screen's available area after its size may have changed.
+    void KeepOnScreen();
 
     // The table of the page in view, its title line and its rows as selected.
     QTableView* CurrentTable() const;
