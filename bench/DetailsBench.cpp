@@ -386,47 +386,36 @@ BENCHMARK(BM_DetailsSwitchContributions)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// Every event the switch left behind handled (a page built or a chart drawn later, for
-// instance), so that the figure holds all the work the switch causes.
-void Settle()
-{
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    QCoreApplication::sendPostedEvents();
-    while (dispatcher->processEvents(QEventLoop::AllEvents))
-        QCoreApplication::sendPostedEvents();
-}
-
-// The choice switched to converting a balance and back to one contribution, painted and
-// settled each time, on the page in view: 0 the Summary (the three ways), 1 across rates,
-// 2 year by year. Processor time of the whole process.
+// The choice switched to converting a balance and back to one contribution, each until the
+// window is settled, on the page in view: 0 the Summary (the three ways), 1 across rates,
+// 2 year by year; only the switch to converting is timed. The floor has no such choice.
 void BM_DetailsSwitchToConverting(benchmark::State& state)
 {
-    QWidget owner;
-    const details::DetailsSnapshot snapshot =
-        fixtures::SnapshotOf(fixtures::DefaultFieldTexts(), fixtures::UnitedStates());
-    if (!details::ShowDetails(&owner, snapshot) || !DetailsWindow()) {
-        state.SkipWithError("the details window did not open");
+    Subject& subject = SubjectOf(false);
+    QWidget* window = OpenOn(subject, g_owner, DefaultSnapshot(), static_cast<int>(state.range(0)), false);
+    if (!window) {
+        state.SkipWithError("the window did not open");
         return;
     }
-    QWidget* window = DetailsWindow();
-    window->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(static_cast<int>(state.range(0)));
     QRadioButton* once = window->findChild<QRadioButton*>(QStringLiteral("once"));
     QRadioButton* converting = window->findChild<QRadioButton*>(QStringLiteral("conversion"));
     if (!once || !converting) {
         state.SkipWithError("no choice of converting");
         return;
     }
-    Settle();
     for (auto _ : state) {
         converting->click();
-        benchmark::DoNotOptimize(window->grab());
-        Settle();
+        if (Settle() <= 0) {
+            state.SkipWithError("the window was not painted");
+            break;
+        }
         state.PauseTiming();
         once->click();
         Settle();
         state.ResumeTiming();
     }
     window->close();
+    Settle();
 }
 BENCHMARK(BM_DetailsSwitchToConverting)
     ->ArgNames({"page"})
