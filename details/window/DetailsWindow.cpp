@@ -610,6 +610,10 @@ QWidget* DetailsWindow::BuildSummary()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
+    // Less room above and below than the style's default, for the same reason as the
+    // paragraphs' spacing below.
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(margins.left(), margins.top() / 2, margins.right(), margins.bottom() / 2);
     m_contributions = new Sentence(page, "contributions");
     layout->addWidget(m_contributions);
     m_nothing = new Sentence(page, "nothingToCompare");
@@ -619,6 +623,9 @@ QWidget* DetailsWindow::BuildSummary()
     m_comparison = new QWidget(page);
     auto* figures = new QVBoxLayout(m_comparison);
     figures->setContentsMargins(0, 0, 0, 0);
+    // Paragraphs a little closer than the style's default, so that the Summary, its longest
+    // page, still shows whole on a screen 768 pixels high.
+    figures->setSpacing(std::max(2, figures->spacing() - 2));
     m_verdict = new Sentence(m_comparison, "verdict");
     // What a comparable value is, where the window first names it: over the sentence and
     // heard after it (the help says it too), so that every page still fits the screen.
