@@ -44,9 +44,15 @@ QStringList Strings(std::initializer_list<const char*> texts)
     return list;
 }
 
+// A sentence without the marks that isolate its figures (they have a test of their own).
+QString Plain(QString text)
+{
+    return text.remove(QChar(0x2068)).remove(QChar(0x2069));
+}
+
 QString Rules(const Computed& c)
 {
-    return details::RulesText(c.Analysis, c.Snapshot.Inputs, c.Snapshot.Settings);
+    return Plain(details::RulesText(c.Analysis, c.Snapshot.Inputs, c.Snapshot.Settings));
 }
 
 }  // namespace
@@ -128,7 +134,7 @@ private slots:
                  qPrintable(ways[1]));
         QVERIFY2(ways[2].contains(QStringLiteral("$876.36")) && ways[2].contains(QStringLiteral("50.00 %")),
                  qPrintable(ways[2]));
-        const QString verdict = details::WaysVerdictText(c.Analysis, c.Snapshot.Settings);
+        const QString verdict = Plain(details::WaysVerdictText(c.Analysis, c.Snapshot.Settings));
         QVERIFY2(verdict.contains(QStringLiteral("from the balance keeping comes out ahead by $20,542.92")),
                  qPrintable(verdict));
         QVERIFY2(verdict.startsWith(QStringLiteral("With the tax paid from savings converting comes out ahead by "

@@ -55,6 +55,18 @@ QString FederalCell(const analysis::BreakEven& be, const QString& lowSide, const
     return {};
 }
 
+// A figure inside a sentence, isolated from the words around it, so that it keeps its own
+// order in a right-to-left paragraph.
+QString SentenceMoney(double value, const RegionalSettings& settings)
+{
+    return QChar(0x2068) + MoneyText(value, settings) + QChar(0x2069);
+}
+
+QString SentencePercent(double fraction, const RegionalSettings& settings)
+{
+    return QChar(0x2068) + PercentText(fraction, settings) + QChar(0x2069);
+}
+
 // What the rules take at the entered retirement age, as a clause.
 QString WhatTheyTake(const Analysis& analysis, const RegionalSettings& settings, bool conversion)
 {
@@ -65,13 +77,13 @@ QString WhatTheyTake(const Analysis& analysis, const RegionalSettings& settings,
     QStringList parts;
     if (at.BeforeAge)
         parts << QStringLiteral("%1 pays an additional 10 % (%2)")
-                     .arg(ordinary, MoneyText(taxes.OrdinaryAdditional, settings));
+                     .arg(ordinary, SentenceMoney(taxes.OrdinaryAdditional, settings));
     if (taxes.RothEarningsTaxed)
         parts << QStringLiteral("%1's earnings are taxed (%2)")
-                     .arg(roth, MoneyText(taxes.RothIncome + taxes.RothAdditional, settings));
+                     .arg(roth, SentenceMoney(taxes.RothIncome + taxes.RothAdditional, settings));
     else if (taxes.RothAdditional != 0)
         parts << QStringLiteral("%1 pays %2 on the converted amount")
-                     .arg(roth, MoneyText(taxes.RothAdditional, settings));
+                     .arg(roth, SentenceMoney(taxes.RothAdditional, settings));
     else if (!at.Qualified)
         parts << QStringLiteral("%1 has no earnings to tax").arg(roth);
     return parts.join(QStringLiteral(", and "));
@@ -136,19 +148,19 @@ QString RulesText(const Analysis& analysis, const AnalysisInputs& inputs, const 
     if (conversion) {
         text += QStringLiteral(" Every way counts them; without them, the main window's panels show %1 for the "
                                "ordinary IRA and %2 for the Roth IRA.")
-                    .arg(MoneyText(analysis.Results.ComparableValue, settings),
-                         MoneyText(analysis.Results.RothComparableValue, settings));
+                    .arg(SentenceMoney(analysis.Results.ComparableValue, settings),
+                         SentenceMoney(analysis.Results.RothComparableValue, settings));
         return text;
     }
-    text +=
-        QStringLiteral(" With these rules the ordinary IRA comes to %1 and the Roth IRA to %2, %3; the main "
-                       "window's panels leave them out: %4 and %5, %6")
-            .arg(MoneyText(last.Ordinary, settings), MoneyText(last.Roth, settings), AheadText(analysis.Verdict.Ahead),
-                 MoneyText(analysis.Results.ComparableValue, settings),
-                 MoneyText(analysis.Results.RothComparableValue, settings), AheadText(analysis.Panels.Verdict.Ahead));
+    text += QStringLiteral(" With these rules the ordinary IRA comes to %1 and the Roth IRA to %2, %3; the main "
+                           "window's panels leave them out: %4 and %5, %6")
+                .arg(SentenceMoney(last.Ordinary, settings), SentenceMoney(last.Roth, settings),
+                     AheadText(analysis.Verdict.Ahead), SentenceMoney(analysis.Results.ComparableValue, settings),
+                     SentenceMoney(analysis.Results.RothComparableValue, settings),
+                     AheadText(analysis.Panels.Verdict.Ahead));
     if (analysis.Panels.BreakEven.Kind == BreakEvenKind::Within)
         text += QStringLiteral(", break-even at a combined %1")
-                    .arg(PercentText(analysis.Panels.BreakEven.Combined, settings));
+                    .arg(SentencePercent(analysis.Panels.BreakEven.Combined, settings));
     return text + u'.';
 }
 
@@ -169,7 +181,7 @@ QString ConversionText(const Analysis& analysis, const AnalysisInputs& inputs, c
     return QStringLiteral("An ordinary IRA balance of %1 kept, or converted into a Roth IRA at age %2 and taxed "
                           "now, both valued at a retirement age of %3. Keep and Convert in three ways of paying the "
                           "tax now:")
-        .arg(MoneyText(inputs.Comparison.Amount, settings), Age(inputs.Comparison.AgeNow),
+        .arg(SentenceMoney(inputs.Comparison.Amount, settings), Age(inputs.Comparison.AgeNow),
              Age(inputs.Comparison.RetireAge));
 }
 
@@ -186,11 +198,12 @@ QString WaysVerdictText(const Analysis& analysis, const RegionalSettings& settin
         }
         switch (analysis::JudgeComparableValues(way.Keep, way.Convert).Ahead) {
         case Leader::Roth:
-            parts
-                << QStringLiteral("%1 converting comes out ahead by %2").arg(name, MoneyText(way.Difference, settings));
+            parts << QStringLiteral("%1 converting comes out ahead by %2")
+                         .arg(name, SentenceMoney(way.Difference, settings));
             break;
         case Leader::Ordinary:
-            parts << QStringLiteral("%1 keeping comes out ahead by %2").arg(name, MoneyText(-way.Difference, settings));
+            parts << QStringLiteral("%1 keeping comes out ahead by %2")
+                         .arg(name, SentenceMoney(-way.Difference, settings));
             break;
         case Leader::Equal:
             parts << QStringLiteral("%1 the two come out equal").arg(name);
@@ -214,28 +227,29 @@ std::array<QString, 3> WayExplanations(const Analysis& analysis, const AnalysisI
     texts[0] = QStringLiteral("From savings (the main window's comparison): the tax of %1 comes from savings outside "
                               "the IRA; kept, they stay invested in a taxable account, taxed every year. Keep is the "
                               "ordinary IRA's comparable value, Convert the Roth IRA's.")
-                   .arg(MoneyText(savings.PaidNow, settings));
+                   .arg(SentenceMoney(savings.PaidNow, settings));
     const bool early = analysis.Rules.Counted && inputs.Comparison.AgeNow <= 59;
     if (!balance.Possible)
         texts[1] = QStringLiteral("From the balance: the tax withheld would be more than the balance itself.");
     else
         texts[1] = QStringLiteral("From the balance: %1 is withheld from the conversion%2, and the Roth IRA receives "
                                   "the rest; kept, the whole balance stays, with nothing beside it.")
-                       .arg(MoneyText(balance.PaidNow, settings),
+                       .arg(SentenceMoney(balance.PaidNow, settings),
                             early ? QStringLiteral(", the tax and the additional 10 % on the part withheld, taken "
                                                    "out before 59\u00bd")
                                   : QString());
-    const QString share = PercentText(analysis.GainShare, settings);
+    const QString share = SentencePercent(analysis.GainShare, settings);
     if (!selling.Possible)
-        texts[2] = QStringLiteral("By selling investments: with a gain share of %1 and capital gains rates now of %2, "
-                                  "the tax on the sale's own gain takes all of it, and no sale can pay the tax.")
-                       .arg(share, PercentText(inputs.Comparison.FedCapGainsNow + inputs.Comparison.StateCapGainsNow,
-                                               settings));
+        texts[2] =
+            QStringLiteral("By selling investments: with a gain share of %1 and capital gains rates now of %2, "
+                           "the tax on the sale's own gain takes all of it, and no sale can pay the tax.")
+                .arg(share,
+                     SentencePercent(inputs.Comparison.FedCapGainsNow + inputs.Comparison.StateCapGainsNow, settings));
     else
         texts[2] = QStringLiteral("By selling investments with a gain share of %1: a sale of %2 pays the tax and the "
                                   "capital gains tax on its own gain; kept, the investments stay invested, taxed "
                                   "every year, and their gain pays the capital gains tax at retirement.")
-                       .arg(share, MoneyText(selling.PaidNow, settings));
+                       .arg(share, SentenceMoney(selling.PaidNow, settings));
     return texts;
 }
 
