@@ -6,7 +6,7 @@
 //
 // Before any opening the program has shown its main window: the platform, the style and
 // the font database are loaded, and the desktop's default font. The benchmark does the
-// same with a stand-in for the main window before it measures.
+// same with a window in the main window's place before it measures.
 //
 // The first opening happens once per process (the module and Qt Charts stay loaded), so
 // each of its measurements runs in a fresh process: this program started again with
@@ -313,7 +313,7 @@ BENCHMARK(BM_DetailsFirstOpen)
     ->Unit(benchmark::kMillisecond);
 
 // One window per process for the loops: the details window and the floor each opened
-// once, on the stand-in for the main window.
+// once, on the window in the main window's place.
 QWidget* g_owner = nullptr;
 Subject* g_subjects[2] = {};
 

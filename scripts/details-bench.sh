@@ -3,7 +3,7 @@
 # bench/detailsfloor (a plain window of the same charts, tables, sentences and fonts), in
 # one run, offscreen, each measurement until the window is settled (laid out and painted):
 #   instructions under callgrind (repeatable), which collects only inside the benchmark's
-#     measured function: the first opening after a stand-in for the main window has loaded
+#     measured function: the first opening after a window in the main window's place has loaded
 #     what the program has loaded by then; STEPS switches of the choice (default 4) over the
 #     widest span on each page; STEPS Computes followed, every year, on each page;
 #   processor time of the same, from tallimer_details_bench (Google Benchmark).
