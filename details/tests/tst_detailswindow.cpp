@@ -505,8 +505,20 @@ private slots:
             QCOMPARE(LabelText(window, "yearsNothing"), message);
             QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("ratesPages"))->currentIndex(), 1);
             QCOMPARE(window.findChild<QStackedWidget*>(QStringLiteral("yearsPages"))->currentIndex(), 1);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            // The sentence stands where each page has it: at the top, as on the Summary.
+            const auto placeOf = [&window](const char* name) {
+                auto* label = window.findChild<QLabel*>(QLatin1String(name));
+                auto* page =
+                    qobject_cast<QScrollArea*>(window.findChild<QTabWidget*>(QStringLiteral("tabs"))->currentWidget());
+                return label && page ? label->mapTo(page->viewport(), QPoint(0, 0)) : QPoint(-1, -1);
+            };
+            ShowPage(window, 0);
+            const QPoint onSummary = placeOf("nothingToCompare");
             for (int page = 1; page < 3; ++page) {
                 ShowPage(window, page);
+                QTRY_COMPARE(placeOf(page == 1 ? "ratesNothing" : "yearsNothing"), onSummary);
                 const char* chart = page == 1 ? "ratesChart" : "yearsChart";
                 QVERIFY(window.findChild<QChartView*>(QLatin1String(chart))->chart()->series().isEmpty());
                 // Nothing to copy or save on the pages that have a file.

@@ -240,6 +240,14 @@ public:
     }
 };
 
+// The Summary's page margins: less room above and below than the style's default, so that
+// the Summary, the longest page, still shows whole on a screen 768 pixels high.
+void SummaryMargins(QVBoxLayout& layout)
+{
+    const QMargins margins = layout.contentsMargins();
+    layout.setContentsMargins(margins.left(), margins.top() / 2, margins.right(), margins.bottom() / 2);
+}
+
 // What each page holds, in the order of the tabs (DetailsPage): whatever differs from one
 // page to another is read from here.
 struct PageDescription {
@@ -610,10 +618,7 @@ QWidget* DetailsWindow::BuildSummary()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    // Less room above and below than the style's default, for the same reason as the
-    // paragraphs' spacing below.
-    const QMargins margins = layout->contentsMargins();
-    layout->setContentsMargins(margins.left(), margins.top() / 2, margins.right(), margins.bottom() / 2);
+    SummaryMargins(*layout);
     m_contributions = new Sentence(page, "contributions");
     layout->addWidget(m_contributions);
     m_nothing = new Sentence(page, "nothingToCompare");
@@ -623,8 +628,7 @@ QWidget* DetailsWindow::BuildSummary()
     m_comparison = new QWidget(page);
     auto* figures = new QVBoxLayout(m_comparison);
     figures->setContentsMargins(0, 0, 0, 0);
-    // Paragraphs a little closer than the style's default, so that the Summary, its longest
-    // page, still shows whole on a screen 768 pixels high.
+    // Paragraphs a little closer than the style's default, for the same reason.
     figures->setSpacing(std::max(2, figures->spacing() - 2));
     m_verdict = new Sentence(m_comparison, "verdict");
     // What a comparable value is, where the window first names it: over the sentence and
@@ -686,8 +690,14 @@ QWidget* DetailsWindow::BuildFigures(DetailsPage which)
     parts.Table = table;
     layout->addWidget(table, 2);
     parts.Stack->addWidget(page);
-    parts.Nothing = new Sentence(nullptr, description.NothingName);
-    parts.Stack->addWidget(parts.Nothing);
+    // Nothing to compare: the sentence at the top of the page, where the Summary has it.
+    auto* nothing = new QWidget;
+    auto* nothingLayout = new QVBoxLayout(nothing);
+    SummaryMargins(*nothingLayout);
+    parts.Nothing = new Sentence(nothing, description.NothingName);
+    nothingLayout->addWidget(parts.Nothing);
+    nothingLayout->addStretch(1);
+    parts.Stack->addWidget(nothing);
     return parts.Stack;
 }
 
