@@ -39,6 +39,7 @@
 #include <string>
 
 #include "details/window/Charts.h"
+#include "MainWindowGeometry.h"
 #include "SetupDefinition.h"
 #include "details/text/DetailsText.h"
 #include "details/window/DetailsWindow.h"
@@ -148,44 +149,9 @@ QStringList ChartTexts(const QChartView* view)
     return texts;
 }
 
-// The main window as its form lays it out at scale 1, its frame's corner here (a frame of a
-// pixel at the sides and 20 above, as a window manager draws it): its thirteen fields, two
-// panels and four buttons, Compute among them.
-struct MainWindow {
-    QRect Frame;
-    std::vector<QRect> Controls;
-    QRect Compute;
-};
-MainWindow MainWindowAt(QPoint frame)
-{
-    namespace form = setup_definition;
-    const QPoint inside = frame + QPoint(1, 20);
-    MainWindow window{QRect(frame, form::kWindow.OuterSize), {}, {}};
-    const auto add = [&](int left, int top, int width, int height) {
-        window.Controls.push_back(QRect(inside + QPoint(left, top), QSize(width, height)));
-        return window.Controls.back();
-    };
-    for (const form::Field& field : form::kFields)
-        add(field.Left, field.Top, field.Width, form::kHeights.Field);
-    for (const form::Panel& panel : form::kPanels)
-        add(panel.Left, panel.Top, panel.Width, panel.Height);
-    for (const form::Button& button : form::kButtons) {
-        const QRect rect = add(button.Left, button.Top, button.Width, button.Height);
-        if (QLatin1String(button.Caption) == QLatin1String("Compute"))
-            window.Compute = rect;
-    }
-    const form::HelpButton& help = form::kHelpButton;
-    add(help.Left, help.Top, help.Width, help.Height);
-    return window;
-}
-
-int Covered(const QRect& window, const std::vector<QRect>& controls)
-{
-    int covered = 0;
-    for (const QRect& c : controls)
-        covered += window.intersects(c) ? 1 : 0;
-    return covered;
-}
+using fixtures::Covered;
+using fixtures::MainWindow;
+using fixtures::MainWindowAt;
 
 // The main window's controls laid out as MainWindowAt has them, on a window of their own
 // centred on the screen as the window manager puts it, with the captions beside them that

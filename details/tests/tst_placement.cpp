@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "MainWindowGeometry.h"
 #include "SetupDefinition.h"
 #include "details/text/Placement.h"
 
@@ -15,45 +16,9 @@ Q_DECLARE_METATYPE(std::vector<QRect>)
 
 namespace {
 
-// The main window as its form lays it out at scale 1, its frame's corner here: its fields,
-// panels and buttons, and the Compute button among them.
-struct MainWindow {
-    QRect Frame;
-    std::vector<QRect> Controls;
-    QRect Compute;
-};
-MainWindow MainWindowAt(QPoint frame)
-{
-    namespace form = setup_definition;
-    // The frame a window manager draws around it: a pixel at the sides, 20 above with the
-    // title bar.
-    const QPoint inside = frame + QPoint(1, 20);
-    MainWindow window{QRect(frame, form::kWindow.OuterSize), {}, {}};
-    const auto add = [&](int left, int top, int width, int height) {
-        window.Controls.push_back(QRect(inside + QPoint(left, top), QSize(width, height)));
-        return window.Controls.back();
-    };
-    for (const form::Field& field : form::kFields)
-        add(field.Left, field.Top, field.Width, form::kHeights.Field);
-    for (const form::Panel& panel : form::kPanels)
-        add(panel.Left, panel.Top, panel.Width, panel.Height);
-    for (const form::Button& button : form::kButtons) {
-        const QRect rect = add(button.Left, button.Top, button.Width, button.Height);
-        if (QLatin1String(button.Caption) == QLatin1String("Compute"))
-            window.Compute = rect;
-    }
-    const form::HelpButton& help = form::kHelpButton;
-    add(help.Left, help.Top, help.Width, help.Height);
-    return window;
-}
-
-int Covered(const QRect& window, const std::vector<QRect>& controls)
-{
-    int covered = 0;
-    for (const QRect& c : controls)
-        covered += window.intersects(c) ? 1 : 0;
-    return covered;
-}
+using fixtures::Covered;
+using fixtures::MainWindow;
+using fixtures::MainWindowAt;
 
 }  // namespace
 
